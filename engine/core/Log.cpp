@@ -1,0 +1,44 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+struct LogState {
+    std::vector<std::string> lines;
+    bool echo = false;
+};
+LogState& state() {
+    static LogState s;
+    return s;
+}
+} // namespace
+
+void Log::info(std::string_view line) { write(Level::Info, line); }
+void Log::warning(std::string_view line) { write(Level::Warning, line); }
+void Log::error(std::string_view line) { write(Level::Error, line); }
+
+void Log::write(Level level, std::string_view line) {
+    auto& s = state();
+    // A runaway log must not eat the memory of a long headless run.
+    if (s.lines.size() >= 100000) s.lines.erase(s.lines.begin(), s.lines.begin() + 50000);
+    s.lines.emplace_back(line);
+    // Warnings and errors always reach the console: they are what a player
+    // or a maintainer needs to see when something is off.
+    if (s.echo || level != Level::Info) {
+        const char* tag = level == Level::Error ? "error: " : level == Level::Warning ? "warning: " : "";
+        std::fprintf(stderr, "%s%.*s\n", tag, static_cast<int>(line.size()), line.data());
+    }
+}
+
+std::vector<std::string> Log::take() {
+    std::vector<std::string> out;
+    out.swap(state().lines);
+    return out;
+}
+const std::vector<std::string>& Log::lines() { return state().lines; }
+void Log::clear() { state().lines.clear(); }
+void Log::setEcho(bool on) { state().echo = on; }
+bool Log::echo() { return state().echo; }
+
+} // namespace engine
