@@ -1,10 +1,13 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
+// Locked because a service may finish work on a worker thread and log from there.
 struct LogState {
+    std::mutex mutex;
     std::vector<std::string> lines;
     bool echo = false;
 };
@@ -20,6 +23,7 @@ void Log::error(std::string_view line) { write(Level::Error, line); }
 
 void Log::write(Level level, std::string_view line) {
     auto& s = state();
+    std::lock_guard lock(s.mutex);
     // A runaway log must not eat the memory of a long headless run.
     if (s.lines.size() >= 100000) s.lines.erase(s.lines.begin(), s.lines.begin() + 50000);
     s.lines.emplace_back(line);
@@ -32,12 +36,19 @@ void Log::write(Level level, std::string_view line) {
 }
 
 std::vector<std::string> Log::take() {
+    std::lock_guard lock(state().mutex);
     std::vector<std::string> out;
     out.swap(state().lines);
     return out;
 }
-const std::vector<std::string>& Log::lines() { return state().lines; }
-void Log::clear() { state().lines.clear(); }
+std::vector<std::string> Log::lines() {
+    std::lock_guard lock(state().mutex);
+    return state().lines;
+}
+void Log::clear() {
+    std::lock_guard lock(state().mutex);
+    state().lines.clear();
+}
 void Log::setEcho(bool on) { state().echo = on; }
 bool Log::echo() { return state().echo; }
 

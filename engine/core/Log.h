@@ -20,7 +20,7 @@ public:
     // Lines written since the last call, in order; clears the buffer.
     static std::vector<std::string> take();
     // All lines still buffered, without clearing.
-    static const std::vector<std::string>& lines();
+    static std::vector<std::string> lines();
     static void clear();
     static void setEcho(bool on);
     static bool echo();

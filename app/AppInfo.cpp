@@ -1,0 +1,3 @@
+#include "app/AppInfo.h"
+
+std::string AppInfo::version() { return BR_VERSION; }

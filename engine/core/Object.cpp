@@ -1,0 +1,56 @@
+#include "engine/core/Object.h"
+
+#include <vector>
+
+namespace engine {
+namespace {
+struct Slot {
+    Object* ptr = nullptr;
+    uint32_t generation = 1;
+};
+struct SlotTable {
+    std::vector<Slot> slots{Slot{}}; // slot 0 is the null reference
+    std::vector<uint32_t> freeList;
+    size_t live = 0;
+};
+SlotTable& table() {
+    static SlotTable t;
+    return t;
+}
+} // namespace
+
+Object::Object() {
+    auto& t = table();
+    if (!t.freeList.empty()) {
+        m_slot = t.freeList.back();
+        t.freeList.pop_back();
+    } else {
+        m_slot = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back(Slot{});
+    }
+    t.slots[m_slot].ptr = this;
+    ++t.live;
+}
+
+Object::~Object() {
+    auto& t = table();
+    Slot& s = t.slots[m_slot];
+    s.ptr = nullptr;
+    // Generation 0 is never handed out, so a zeroed Ref never matches.
+    if (++s.generation == 0) s.generation = 1;
+    t.freeList.push_back(m_slot);
+    --t.live;
+}
+
+uint32_t Object::slotGeneration() const { return table().slots[m_slot].generation; }
+
+Object* Object::resolve(uint32_t slot, uint32_t generation) {
+    auto& t = table();
+    if (slot == 0 || slot >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[slot];
+    return s.generation == generation ? s.ptr : nullptr;
+}
+
+size_t Object::liveCount() { return table().live; }
+
+} // namespace engine

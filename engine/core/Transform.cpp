@@ -1,0 +1,173 @@
+#include "engine/core/Transform.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+Mat4 Transform::localToWorldMatrix() const {
+    Mat4 m = localMatrix();
+    for (const Transform* p = m_parent; p && !p->m_owner->m_isSceneRoot; p = p->m_parent) m = p->localMatrix() * m;
+    return m;
+}
+
+Vec3 Transform::position() const {
+    if (!m_parent || m_parent->m_owner->m_isSceneRoot) return m_localPosition;
+    return Vec3(m_parent->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
+}
+
+void Transform::setPosition(const Vec3& p) {
+    if (!m_parent || m_parent->m_owner->m_isSceneRoot) {
+        m_localPosition = p;
+        return;
+    }
+    m_localPosition = Vec3(glm::inverse(m_parent->localToWorldMatrix()) * Vec4(p, 1.0f));
+}
+
+Quat Transform::rotation() const {
+    Quat q = m_localRotation;
+    for (const Transform* p = m_parent; p && !p->m_owner->m_isSceneRoot; p = p->m_parent) q = p->m_localRotation * q;
+    return q;
+}
+
+void Transform::setRotation(const Quat& q) {
+    const Transform* p = parent();
+    m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+}
+
+Vec3 Transform::lossyScale() const {
+    Vec3 s = m_localScale;
+    for (const Transform* p = m_parent; p && !p->m_owner->m_isSceneRoot; p = p->m_parent) s *= p->m_localScale;
+    return s;
+}
+
+Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
+
+Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+}
+
+void Transform::lookAt(const Vec3& target, const Vec3& up) {
+    const Vec3 dir = target - position();
+    if (glm::dot(dir, dir) < 1e-12f) return;
+    const Vec3 f = glm::normalize(dir);
+    Vec3 r = glm::cross(up, f);
+    if (glm::dot(r, r) < 1e-12f) r = glm::cross(Vec3(0, 0, 1), f);
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    glm::mat3 m(r, u, f); // columns: where x, y and z point
+    setRotation(glm::quat_cast(m));
+}
+
+Transform* Transform::parent() const {
+    return m_parent && !m_parent->m_owner->m_isSceneRoot ? m_parent : nullptr;
+}
+
+Transform* Transform::child(size_t index) const {
+    return index < m_children.size() ? &m_children[index]->transform() : nullptr;
+}
+
+Transform* Transform::find(std::string_view path) const {
+    const Transform* at = this;
+    while (!path.empty()) {
+        const size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (auto& c : at->m_children)
+            if (c->name() == part) {
+                next = &c->transform();
+                break;
+            }
+        if (!next) return nullptr;
+        at = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(at);
+}
+
+int Transform::siblingIndex() const {
+    if (!m_parent) return 0;
+    auto& sibs = m_parent->m_children;
+    for (size_t i = 0; i < sibs.size(); ++i)
+        if (sibs[i].get() == m_owner) return static_cast<int>(i);
+    return 0;
+}
+
+void Transform::setSiblingIndex(int index) {
+    if (!m_parent) return;
+    auto& sibs = m_parent->m_children;
+    const int from = siblingIndex();
+    const int to = std::clamp(index, 0, static_cast<int>(sibs.size()) - 1);
+    if (from == to) return;
+    auto moving = std::move(sibs[from]);
+    sibs.erase(sibs.begin() + from);
+    sibs.insert(sibs.begin() + to, std::move(moving));
+}
+
+bool Transform::isChildOf(const Transform* ancestor) const {
+    for (const Transform* p = this; p; p = p->m_parent)
+        if (p == ancestor) return true;
+    return false;
+}
+
+Transform* Transform::root() const {
+    const Transform* t = this;
+    while (t->parent()) t = t->parent();
+    return const_cast<Transform*>(t);
+}
+
+void Transform::setParent(Transform* newParent, bool keepWorldPose) {
+    if (m_owner->m_isSceneRoot) return;
+    if (newParent && newParent->isChildOf(this)) {
+        Log::error("cannot move " + m_owner->path() + " under its own descendant " + newParent->gameObject().path());
+        return;
+    }
+    // A null parent makes this a root of the scene it already lives in.
+    Transform* target = newParent;
+    if (!target) {
+        target = m_parent;
+        while (target && !target->m_owner->m_isSceneRoot) target = target->m_parent;
+    }
+    if (!target || target == m_parent) {
+        if (target == m_parent) return;
+    }
+    const Vec3 worldPos = position();
+    const Quat worldRot = rotation();
+    const Vec3 worldScale = lossyScale();
+
+    std::unique_ptr<GameObject> self;
+    if (m_parent) {
+        auto& sibs = m_parent->m_children;
+        auto it = std::find_if(sibs.begin(), sibs.end(), [&](auto& p) { return p.get() == m_owner; });
+        self = std::move(*it);
+        sibs.erase(it);
+    }
+    m_parent = target;
+    target->m_children.push_back(std::move(self));
+
+    if (keepWorldPose) {
+        const Transform* p = parent();
+        if (p) {
+            m_localPosition = Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(worldPos, 1.0f));
+            m_localRotation = glm::normalize(glm::inverse(p->rotation()) * worldRot);
+            const Vec3 ps = p->lossyScale();
+            auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-20f ? a : a / b; };
+            m_localScale = Vec3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
+        } else {
+            m_localPosition = worldPos;
+            m_localRotation = worldRot;
+            m_localScale = worldScale;
+        }
+    }
+    m_owner->world().objectAttached(m_owner);
+}
+
+void Transform::detachChildren() {
+    while (!m_children.empty()) m_children.back()->transform().setParent(nullptr, true);
+}
+
+} // namespace engine

@@ -1,0 +1,87 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class GameObject;
+
+// Pose and place in the hierarchy of one game object. Children are owned
+// here, in order; world values are derived from the parents on demand.
+class Transform {
+public:
+    explicit Transform(GameObject& owner) : m_owner(&owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject& gameObject() const { return *m_owner; }
+
+    // Local pose, relative to the parent.
+    const Vec3& localPosition() const { return m_localPosition; }
+    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
+    const Quat& localRotation() const { return m_localRotation; }
+    void setLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
+    Vec3 localEulerAngles() const { return eulerFromQuat(m_localRotation); }
+    void setLocalEulerAngles(const Vec3& degrees) { m_localRotation = quatFromEuler(degrees); }
+    const Vec3& localScale() const { return m_localScale; }
+    void setLocalScale(const Vec3& s) { m_localScale = s; }
+
+    // World pose.
+    Vec3 position() const;
+    void setPosition(const Vec3& p);
+    Quat rotation() const;
+    void setRotation(const Quat& q);
+    Vec3 eulerAngles() const { return eulerFromQuat(rotation()); }
+    void setEulerAngles(const Vec3& degrees) { setRotation(quatFromEuler(degrees)); }
+    // Product of the scales up the chain (exact without rotated non-uniform parents).
+    Vec3 lossyScale() const;
+
+    Mat4 localMatrix() const { return composeTRS(m_localPosition, m_localRotation, m_localScale); }
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Vec3 transformPoint(const Vec3& local) const;
+    Vec3 inverseTransformPoint(const Vec3& world) const;
+    Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
+
+    Vec3 forward() const { return rotation() * Vec3(0, 0, 1); }
+    Vec3 right() const { return rotation() * Vec3(1, 0, 0); }
+    Vec3 up() const { return rotation() * Vec3(0, 1, 0); }
+
+    void translate(const Vec3& worldDelta) { setPosition(position() + worldDelta); }
+    void rotate(const Vec3& eulerDegrees) { setLocalRotation(m_localRotation * quatFromEuler(eulerDegrees)); }
+    void lookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
+
+    // Hierarchy. The parent is null for a root of a scene.
+    Transform* parent() const;
+    // Moves this object under `parent` (null: a root of its current scene).
+    // With keepWorldPose the world pose stays as it was.
+    void setParent(Transform* parent, bool keepWorldPose = true);
+    size_t childCount() const { return m_children.size(); }
+    Transform* child(size_t index) const;
+    // Child by name, or by a path of names separated by '/'.
+    Transform* find(std::string_view path) const;
+    int siblingIndex() const;
+    void setSiblingIndex(int index);
+    void setAsFirstSibling() { setSiblingIndex(0); }
+    void setAsLastSibling() { setSiblingIndex(1 << 30); }
+    bool isChildOf(const Transform* ancestor) const;
+    Transform* root() const;
+    void detachChildren();
+
+    const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
+
+private:
+    friend class GameObject;
+    friend class World;
+
+    GameObject* m_owner;
+    Transform* m_parent = nullptr; // may be a hidden scene root
+    std::vector<std::unique_ptr<GameObject>> m_children;
+    Vec3 m_localPosition{0.0f};
+    Quat m_localRotation{1, 0, 0, 0};
+    Vec3 m_localScale{1.0f};
+};
+
+} // namespace engine
