@@ -1,0 +1,36 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The command line, parsed. Parsing never exits; errors come back as text.
+struct Options {
+    enum class Mode { Play, Help, Version, ValidateContent, Store };
+    enum class Ads { Interactive, Complete, Cancel };
+
+    Mode mode = Mode::Play;
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::optional<uint64_t> seed;
+    std::optional<std::string> clock;      // ISO 8601 local time
+    std::optional<Ads> ads;                // default: interactive with a window, complete headless
+    std::optional<std::string> script;
+    std::optional<std::string> report;
+    bool autoplay = false;
+    int levels = 1;
+    std::string contentDir;                // empty: the installed or source content folder
+    std::string scene;                     // first scene; empty: the application's start scene
+
+    // Desktop only.
+    int windowWidth = 540;
+    int windowHeight = 960;
+    bool fullscreen = false;
+    std::optional<std::string> font;
+    std::optional<std::string> screenshot;
+    std::optional<double> exitAfter;
+
+    std::vector<std::string> storeArgs;    // after "store"
+
+    Ads adsMode() const { return ads ? *ads : (headless ? Ads::Complete : Ads::Interactive); }
+};

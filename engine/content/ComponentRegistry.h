@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/content/TypeInfo.h"
+
+namespace engine {
+
+struct ComponentType {
+    std::string name;
+    const std::type_info* type = nullptr;
+    std::function<std::unique_ptr<Component>()> create;
+    std::vector<FieldInfo> fields;
+    std::vector<OpInfo> ops;
+
+    const FieldInfo* field(std::string_view n) const;
+    const OpInfo* op(std::string_view n) const;
+};
+
+// Every component type that content files may name, with its fields and
+// operations. Types register explicitly at start-up (registerEngineComponents,
+// registerGameComponents), never from static initialisers.
+class ComponentRegistry {
+public:
+    static ComponentRegistry& instance();
+
+    // T needs a default constructor and `static void describe(TypeBuilder<T>&)`.
+    template <class T>
+    void add(std::string name) {
+        ComponentType t;
+        t.name = name;
+        t.type = &typeid(T);
+        t.create = [] { return std::make_unique<T>(); };
+        TypeBuilder<T> b(t.fields, &t.ops);
+        T::describe(b);
+        addType(std::move(t));
+    }
+
+    // Names of an enumeration's values, as content files write them.
+    template <class E>
+    void addEnum(std::string name, std::initializer_list<std::pair<const char*, int>> values) {
+        TypeInfo& t = const_cast<TypeInfo&>(*typeInfoOf<E>());
+        t.name = std::move(name);
+        t.enumValues.clear();
+        for (auto& [n, v] : values) t.enumValues.emplace_back(n, v);
+    }
+
+    // Names a plain row type (for messages); its fields come from S::describe.
+    template <class S>
+    void addStruct(std::string name) {
+        const_cast<TypeInfo&>(*typeInfoOf<S>()).name = std::move(name);
+    }
+
+    const ComponentType* find(std::string_view name) const;
+    const ComponentType* findFor(const Component& c) const;
+    const std::vector<const ComponentType*>& all() const { return m_ordered; }
+
+    // Calls a named operation of a component; false when it has none of
+    // that name. The argument is converted to the operation's kind.
+    bool call(Component& c, std::string_view op, const OpArg& arg = {}) const;
+    // Calls the operation on the first component of the object that has it.
+    bool callOn(GameObject& o, std::string_view op, const OpArg& arg = {}) const;
+
+private:
+    void addType(ComponentType t);
+    std::vector<std::unique_ptr<ComponentType>> m_types;
+    std::vector<const ComponentType*> m_ordered;
+    std::unordered_map<std::string, const ComponentType*> m_byName;
+    std::unordered_map<std::type_index, const ComponentType*> m_byType;
+};
+
+} // namespace engine
