@@ -1,0 +1,52 @@
+#include "engine/store/DataFolder.h"
+
+#include "engine/core/Log.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::optional<fs::path> envPath(const char* name) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) return std::nullopt;
+    fs::path p(v);
+    // Relative values are invalid for XDG variables and would make the save
+    // depend on the working directory.
+    if (!p.is_absolute()) return std::nullopt;
+    return p;
+}
+
+fs::path homeDir() {
+    if (auto home = envPath("HOME")) return *home;
+    if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir) return pw->pw_dir;
+    std::error_code ec;
+    return fs::current_path(ec);
+}
+
+} // namespace
+
+fs::path DataFolder::resolve(std::optional<fs::path> override) {
+    fs::path dir;
+    if (override && !override->empty())
+        dir = *override;
+    else if (auto xdg = envPath("XDG_DATA_HOME"))
+        dir = *xdg / "bannerroad";
+    else
+        dir = homeDir() / ".local" / "share" / "bannerroad";
+
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) Log::error("data folder: cannot create '" + dir.string() + "': " + ec.message());
+    return dir;
+}
+
+fs::path DataFolder::storeFile(const fs::path& dir) { return dir / "progress.db"; }
+
+} // namespace engine
