@@ -18,6 +18,7 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::string> report;
     bool autoplay = false;
+    bool verbose = false;
     int levels = 1;
     std::string contentDir;                // empty: the installed or source content folder
     std::string scene;                     // first scene; empty: the application's start scene

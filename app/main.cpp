@@ -1,1 +1,38 @@
-int main() { return 0; }
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/AppInfo.h"
+#include "app/CommandLine.h"
+#include "app/Headless.h"
+#include "app/StoreTool.h"
+
+#ifdef BR_HAS_DESKTOP
+#include "app/Application.h"
+#include "app/DesktopMain.h"
+#endif
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const CommandLine cl = CommandLine::parse(args);
+    if (!cl.ok()) {
+        std::cerr << "bannerroad: " << cl.error << "\nTry 'bannerroad --help'.\n";
+        return 2;
+    }
+    const Options& o = cl.options;
+    switch (o.mode) {
+    case Options::Mode::Help: std::cout << CommandLine::usage(); return 0;
+    case Options::Mode::Version: std::cout << AppInfo::name() << " " << AppInfo::version() << "\n"; return 0;
+    case Options::Mode::Store: return runStoreTool(o.storeArgs, std::cout, std::cerr);
+    case Options::Mode::ValidateContent: return runValidateContent(o);
+    case Options::Mode::Play: break;
+    }
+    if (o.headless) return runHeadless(o);
+#ifdef BR_HAS_DESKTOP
+    Application app(o);
+    return runDesktop(app);
+#else
+    std::cerr << "bannerroad: this build has no window; run with --headless\n";
+    return 2;
+#endif
+}

@@ -1,0 +1,63 @@
+#include "app/Application.h"
+
+#include <unistd.h>
+
+#include "app/Registration.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/store/DataFolder.h"
+#include "engine/store/KeyValueStore.h"
+
+namespace fs = std::filesystem;
+
+fs::path Application::defaultContentDir() {
+    if (const char* env = std::getenv("BANNERROAD_CONTENT"); env && *env) return env;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path() / "../share/bannerroad/content"})
+            if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);
+    }
+    return BR_SOURCE_CONTENT_DIR;
+}
+
+Application::Application(Options options) : m_options(std::move(options)) {
+    engine::Log::setEcho(m_options.verbose);
+    registerAllComponents();
+
+    m_dataDir = engine::DataFolder::resolve(m_options.dataDir ? std::optional<fs::path>(*m_options.dataDir) : std::nullopt);
+    m_contentDir = m_options.contentDir.empty() ? defaultContentDir() : fs::path(m_options.contentDir);
+    m_store = engine::KeyValueStore::open(engine::DataFolder::storeFile(m_dataDir));
+
+    m_world = std::make_unique<engine::World>();
+    // Headless runs are reproducible: a fixed seed and a clock that moves with
+    // simulated frames. --clock gives the same clock to a windowed run.
+    m_world->random().setSeed(m_options.seed ? *m_options.seed : (m_options.headless ? 1 : static_cast<uint64_t>(::getpid()) * 2654435761u ^ static_cast<uint64_t>(engine::SystemClock().now().milliseconds())));
+    if (m_options.headless || m_options.clock) {
+        engine::DateTime start = engine::SystemClock().now();
+        if (m_options.clock) {
+            if (auto t = engine::DateTime::parse(*m_options.clock)) start = *t;
+        }
+        auto clock = std::make_unique<engine::ManualClock>(start);
+        m_manualClock = clock.get();
+        m_world->setClock(std::move(clock));
+    }
+}
+
+Application::~Application() {
+    // The world goes first: components may still write progress while they shut down.
+    m_world.reset();
+    m_store.reset();
+}
+
+bool Application::start(std::string& error) {
+    const std::string scene = m_options.scene.empty() ? kStartScene : m_options.scene;
+    (void)scene;
+    error.clear();
+    return true;
+}
+
+void Application::step(double dt) {
+    if (m_manualClock) m_manualClock->advance(dt);
+    m_world->step(dt);
+}

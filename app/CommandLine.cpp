@@ -1,0 +1,147 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cstdlib>
+
+#include "engine/core/Clock.h"
+
+namespace {
+
+bool parseInt(const std::string& s, long long& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size();
+}
+
+bool parseDouble(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    out = std::strtod(s.c_str(), &end);
+    return end == s.c_str() + s.size();
+}
+
+} // namespace
+
+std::string CommandLine::usage() {
+    return R"(Usage: bannerroad [options]
+       bannerroad store list|get KEY|set KEY int|float|text VALUE|reset [--data-dir D]
+
+Banner Road: drive a crowd down the road, grow it, and take the castle.
+
+Options:
+  --help                 show this text and exit
+  --version              print the version and exit
+  --headless             run without a window at 60 simulated frames a second
+  --data-dir DIR         folder of the saved progress (default $XDG_DATA_HOME/bannerroad
+                         or ~/.local/share/bannerroad)
+  --seed N               seed of the random source (headless default 1)
+  --clock TIME           local clock start, ISO 8601 (e.g. 2026-12-23T09:30:00)
+  --ads MODE             rewarded videos: interactive (window default), complete, cancel
+  --script FILE          run the steps of a JSON script
+  --report FILE          write the run's JSON report here (default: standard output)
+  --autoplay             play as a person would (headless)
+  --levels N             levels to autoplay (default 1)
+  --scene NAME           start in this scene instead of the start scene
+  --content DIR          content folder (default: the game's own)
+  --validate-content     check every content file and exit (1 when something is broken)
+  --verbose              echo the diagnostic log to standard error
+Window:
+  --window WxH           window size in pixels (default 540x960)
+  --fullscreen           start full screen
+  --font FILE            TrueType font for the interface
+  --screenshot FILE      save a PNG of the window, then quit (see --exit-after)
+  --exit-after SECONDS   quit after this many seconds
+)";
+}
+
+CommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    CommandLine cl;
+    Options& o = cl.options;
+    auto fail = [&](std::string msg) {
+        cl.error = std::move(msg);
+        return cl;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "store" && i == 0) {
+            o.mode = Options::Mode::Store;
+            o.storeArgs.assign(args.begin() + 1, args.end());
+            return cl;
+        } else if (a == "--help" || a == "-h") {
+            o.mode = Options::Mode::Help;
+        } else if (a == "--version") {
+            o.mode = Options::Mode::Version;
+        } else if (a == "--validate-content") {
+            o.mode = Options::Mode::ValidateContent;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--fullscreen") {
+            o.fullscreen = true;
+        } else if (a == "--verbose") {
+            o.verbose = true;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--seed") {
+            long long n;
+            if (!value(v) || !parseInt(v, n) || n < 0) return fail("--seed needs a whole number of 0 or more");
+            o.seed = static_cast<uint64_t>(n);
+        } else if (a == "--clock") {
+            if (!value(v) || !engine::DateTime::parse(v))
+                return fail("--clock needs a local time such as 2026-12-23T09:30:00");
+            o.clock = v;
+        } else if (a == "--ads") {
+            if (!value(v)) return fail("--ads needs interactive, complete or cancel");
+            if (v == "interactive") o.ads = Options::Ads::Interactive;
+            else if (v == "complete") o.ads = Options::Ads::Complete;
+            else if (v == "cancel") o.ads = Options::Ads::Cancel;
+            else return fail("--ads: unknown mode '" + v + "' (interactive, complete or cancel)");
+        } else if (a == "--script") {
+            if (!value(v)) return fail("--script needs a file");
+            o.script = v;
+        } else if (a == "--report") {
+            if (!value(v)) return fail("--report needs a file");
+            o.report = v;
+        } else if (a == "--levels") {
+            long long n;
+            if (!value(v) || !parseInt(v, n) || n < 1 || n > 100000) return fail("--levels needs a whole number from 1");
+            o.levels = static_cast<int>(n);
+        } else if (a == "--scene") {
+            if (!value(v)) return fail("--scene needs a scene name");
+            o.scene = v;
+        } else if (a == "--content") {
+            if (!value(v)) return fail("--content needs a folder");
+            o.contentDir = v;
+        } else if (a == "--window") {
+            long long w, h;
+            const size_t x = value(v) ? v.find('x') : std::string::npos;
+            if (x == std::string::npos || !parseInt(v.substr(0, x), w) || !parseInt(v.substr(x + 1), h) || w < 64 ||
+                h < 64 || w > 16384 || h > 16384)
+                return fail("--window needs a size such as 540x960");
+            o.windowWidth = static_cast<int>(w);
+            o.windowHeight = static_cast<int>(h);
+        } else if (a == "--font") {
+            if (!value(v)) return fail("--font needs a TrueType file");
+            o.font = v;
+        } else if (a == "--screenshot") {
+            if (!value(v)) return fail("--screenshot needs a PNG file");
+            o.screenshot = v;
+        } else if (a == "--exit-after") {
+            double s;
+            if (!value(v) || !parseDouble(v, s) || s < 0) return fail("--exit-after needs seconds of 0 or more");
+            o.exitAfter = s;
+        } else {
+            return fail("unknown option '" + a + "'");
+        }
+    }
+    if (o.autoplay && !o.headless) return fail("--autoplay runs headless: add --headless");
+    if (o.autoplay && o.script) return fail("--autoplay and --script cannot be combined");
+    return cl;
+}

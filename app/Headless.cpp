@@ -1,0 +1,65 @@
+#include "app/Headless.h"
+
+#include <iostream>
+
+#include "app/Application.h"
+#include "app/EngineBridge.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "app/Snapshot.h"
+
+using json = nlohmann::ordered_json;
+
+int runHeadless(const Options& options) {
+    // A malformed script is a usage error, found before anything runs.
+    std::optional<Script> script;
+    if (options.script) {
+        std::string error;
+        script = Script::load(*options.script, error);
+        if (!script) {
+            std::cerr << "bannerroad: " << error << "\n";
+            return 2;
+        }
+    }
+    const std::string reportFile = options.report.value_or("");
+
+    Application app(options);
+    std::string error;
+    if (!app.start(error)) {
+        json report = {{"snapshots", json::array()}, {"result", "error"}, {"error", error}};
+        std::string writeError;
+        if (!writeReport(report, reportFile, writeError)) std::cerr << "bannerroad: " << writeError << "\n";
+        std::cerr << "bannerroad: " << error << "\n";
+        return 1;
+    }
+    bridge::setScreenSize(app.world(), 1080, 1920);
+
+    ScriptRunner runner(app, script ? std::move(*script) : Script{});
+    bool ok = true;
+    if (options.script) {
+        ok = runner.run();
+    } else {
+        // No script: run for --exit-after seconds (none: one frame) and
+        // report the state at the end.
+        Snapshot::reset(app);
+        runner.runFrames(options.exitAfter.value_or(ScriptRunner::kFrameSeconds));
+        json& snaps = const_cast<json&>(runner.report())["snapshots"];
+        snaps.push_back(Snapshot::take(app, "end"));
+    }
+    std::string writeError;
+    if (!writeReport(runner.report(), reportFile, writeError)) {
+        std::cerr << "bannerroad: " << writeError << "\n";
+        return 1;
+    }
+    if (!ok) {
+        std::cerr << "bannerroad: " << runner.error() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int runValidateContent(const Options& options) {
+    Application app(options);
+    std::cerr << "bannerroad: content validation is not available in this build\n";
+    return 1;
+}

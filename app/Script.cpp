@@ -1,0 +1,117 @@
+#include "app/Script.h"
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr double kMaxSeconds = 24 * 3600.0 * 366; // a year of simulated time is plenty
+
+bool point(const json& v, float& x, float& y) {
+    if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
+    x = v[0].get<float>();
+    y = v[1].get<float>();
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+bool seconds(const json& v, double& out) {
+    if (!v.is_number()) return false;
+    out = v.get<double>();
+    return std::isfinite(out) && out >= 0 && out <= kMaxSeconds;
+}
+
+} // namespace
+
+std::optional<Script> Script::parse(const std::string& text, const std::string& fileName, std::string& error) {
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        error = fileName + ": not valid JSON: " + e.what();
+        return std::nullopt;
+    }
+    if (!doc.is_array()) {
+        error = fileName + ": a script is a JSON array of steps";
+        return std::nullopt;
+    }
+    Script script;
+    for (size_t i = 0; i < doc.size(); ++i) {
+        const json& st = doc[i];
+        auto bad = [&](const std::string& why) {
+            error = fileName + ": step " + std::to_string(i) + ": " + why;
+            return std::nullopt;
+        };
+        if (!st.is_object() || st.size() != 1) return bad("a step is an object with exactly one key");
+        const std::string key = st.begin().key();
+        const json& v = st.begin().value();
+        ScriptStep s;
+        s.index = i;
+        using K = ScriptStep::Kind;
+        if (key == "wait") {
+            s.kind = K::Wait;
+            if (!seconds(v, s.seconds)) return bad("\"wait\" needs seconds of 0 or more");
+        } else if (key == "pointerDown" || key == "pointerMove" || key == "pointerUp") {
+            s.kind = key == "pointerDown" ? K::PointerDown : key == "pointerMove" ? K::PointerMove : K::PointerUp;
+            if (!point(v, s.x, s.y)) return bad("\"" + key + "\" needs [x, y]");
+        } else if (key == "drag") {
+            s.kind = K::Drag;
+            if (!v.is_object() || !v.contains("from") || !v.contains("to") || !v.contains("seconds"))
+                return bad("\"drag\" needs {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}");
+            if (!point(v["from"], s.x, s.y) || !point(v["to"], s.toX, s.toY)) return bad("\"drag\" points are [x, y]");
+            if (!seconds(v["seconds"], s.seconds)) return bad("\"drag\" needs seconds of 0 or more");
+            for (auto it = v.begin(); it != v.end(); ++it)
+                if (it.key() != "from" && it.key() != "to" && it.key() != "seconds")
+                    return bad("\"drag\" has an unknown key \"" + it.key() + "\"");
+        } else if (key == "click") {
+            s.kind = K::Click;
+            if (!v.is_string() || v.get<std::string>().empty()) return bad("\"click\" needs the path of a UI object");
+            s.text = v.get<std::string>();
+        } else if (key == "advanceClock") {
+            s.kind = K::AdvanceClock;
+            if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > kMaxSeconds * 100)
+                return bad("\"advanceClock\" needs seconds");
+            s.seconds = v.get<double>();
+        } else if (key == "focus" || key == "pause") {
+            s.kind = key == "focus" ? K::Focus : K::Pause;
+            if (!v.is_boolean()) return bad("\"" + key + "\" needs true or false");
+            s.flag = v.get<bool>();
+        } else if (key == "quit") {
+            s.kind = K::Quit;
+            if (!v.is_boolean() || !v.get<bool>()) return bad("\"quit\" needs true");
+        } else if (key == "dump") {
+            s.kind = K::Dump;
+            if (!v.is_string()) return bad("\"dump\" needs a label");
+            s.text = v.get<std::string>();
+        } else if (key == "screenshot") {
+            s.kind = K::Screenshot;
+            if (!v.is_string() || v.get<std::string>().empty()) return bad("\"screenshot\" needs a file name");
+            s.text = v.get<std::string>();
+        } else {
+            return bad("unknown step \"" + key + "\"");
+        }
+        script.steps.push_back(std::move(s));
+    }
+    return script;
+}
+
+std::optional<Script> Script::load(const std::string& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file + ": cannot be read";
+        return std::nullopt;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return parse(ss.str(), file, error);
+}
+
+std::string Script::describe(const ScriptStep& s) {
+    static const char* names[] = {"wait", "pointerDown", "pointerMove", "pointerUp", "drag", "click",
+                                  "advanceClock", "focus", "pause", "quit", "dump", "screenshot"};
+    return "step " + std::to_string(s.index) + " (" + names[static_cast<int>(s.kind)] + ")";
+}

@@ -1,0 +1,123 @@
+#include "app/ScriptRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+
+#include "app/Application.h"
+#include "app/EngineBridge.h"
+#include "app/Snapshot.h"
+#include "engine/core/Clock.h"
+
+using json = nlohmann::ordered_json;
+
+ScriptRunner::ScriptRunner(Application& app, Script script) : m_app(app), m_script(std::move(script)) {
+    m_report = {{"snapshots", json::array()}, {"result", "ok"}};
+}
+
+engine::Vec2 ScriptRunner::toScreen(float x, float y) const {
+    return {x * static_cast<float>(screenWidth) / kScriptWidth, y * static_cast<float>(screenHeight) / kScriptHeight};
+}
+
+void ScriptRunner::frame() {
+    m_app.step(kFrameSeconds);
+    if (frameHook) frameHook();
+}
+
+void ScriptRunner::runFrames(double seconds) {
+    const long long frames = std::llround(seconds / kFrameSeconds);
+    for (long long i = 0; i < frames && !m_app.world().hasQuit(); ++i) frame();
+}
+
+bool ScriptRunner::runStep(const ScriptStep& s, bool& stop) {
+    using K = ScriptStep::Kind;
+    engine::World& w = m_app.world();
+    switch (s.kind) {
+    case K::Wait: runFrames(s.seconds); return true;
+    case K::PointerDown: bridge::pointerDown(w, toScreen(s.x, s.y)); return true;
+    case K::PointerMove: bridge::pointerMove(w, toScreen(s.x, s.y)); return true;
+    case K::PointerUp: bridge::pointerUp(w, toScreen(s.x, s.y)); return true;
+    case K::Drag: {
+        bridge::pointerDown(w, toScreen(s.x, s.y));
+        const long long frames = std::max(1LL, std::llround(s.seconds / kFrameSeconds));
+        for (long long i = 1; i <= frames && !w.hasQuit(); ++i) {
+            frame();
+            const float t = static_cast<float>(i) / static_cast<float>(frames);
+            bridge::pointerMove(w, toScreen(s.x + (s.toX - s.x) * t, s.y + (s.toY - s.y) * t));
+        }
+        return true;
+    }
+    case K::Click: {
+        std::string why;
+        if (!bridge::click(w, s.text, why)) {
+            m_error = Script::describe(s) + ": " + why;
+            return false;
+        }
+        return true;
+    }
+    case K::AdvanceClock:
+        if (engine::ManualClock* c = m_app.manualClock()) {
+            c->advance(s.seconds);
+            return true;
+        }
+        m_error = Script::describe(s) + ": the clock is the system clock (run headless or give --clock)";
+        return false;
+    case K::Focus: w.sendApplicationFocus(s.flag); return true;
+    case K::Pause: w.sendApplicationPause(s.flag); return true;
+    case K::Quit:
+        w.sendApplicationQuit();
+        stop = true;
+        return true;
+    case K::Dump: m_report["snapshots"].push_back(Snapshot::take(m_app, s.text)); return true;
+    case K::Screenshot: {
+        if (!screenshotHook) {
+            m_error = Script::describe(s) + ": screenshots need a window (run without --headless)";
+            return false;
+        }
+        std::string why;
+        if (!screenshotHook(s.text, why)) {
+            m_error = Script::describe(s) + ": " + why;
+            return false;
+        }
+        return true;
+    }
+    }
+    return true;
+}
+
+bool ScriptRunner::run() {
+    Snapshot::reset(m_app);
+    for (const ScriptStep& s : m_script.steps) {
+        bool stop = false;
+        if (!runStep(s, stop)) {
+            m_report["result"] = "error";
+            m_report["error"] = m_error;
+            return false;
+        }
+        if (stop || m_app.world().hasQuit()) break;
+    }
+    return true;
+}
+
+bool writeReport(const json& report, const std::string& file, std::string& error) {
+    const std::string text = report.dump(2) + "\n";
+    if (file.empty()) {
+        std::cout << text;
+        return true;
+    }
+    // Written beside and renamed, so a reader never sees half a report.
+    const std::string tmp = file + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+        if (!out || !(out << text) || !out.flush()) {
+            error = file + ": cannot be written";
+            return false;
+        }
+    }
+    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
+        std::remove(tmp.c_str());
+        error = file + ": cannot be written";
+        return false;
+    }
+    return true;
+}
