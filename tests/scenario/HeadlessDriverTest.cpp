@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include "RunBinary.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Headless : ::testing::Test {
+    TempDir dir;
+    RunResult run(const std::string& script, std::vector<std::string> extra = {}) {
+        const auto file = dir.write("script.json", script);
+        std::vector<std::string> args{"--headless", "--data-dir", (dir.path / "data").string(), "--script",
+                                      file.string(), "--report", (dir.path / "report.json").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runBinary(args, dir.path);
+    }
+    json report() { return json::parse(readFile(dir.path / "report.json")); }
+};
+
+TEST_F(Headless, WaitsClockStepsAndDumpsMakeAReport) {
+    const auto r = run(R"([{"wait": 0.5}, {"dump": "first"}, {"advanceClock": 86400}, {"wait": 1}, {"dump": "second"}])",
+                       {"--clock", "2026-12-23T09:30:00"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json rep = report();
+    EXPECT_EQ(rep["result"], "ok");
+    ASSERT_EQ(rep["snapshots"].size(), 2u);
+    const json& first = rep["snapshots"][0];
+    EXPECT_EQ(first["label"], "first");
+    EXPECT_DOUBLE_EQ(first["time"].get<double>(), 0.5);
+    EXPECT_DOUBLE_EQ(rep["snapshots"][1]["time"].get<double>(), 1.5);
+    for (const char* field : {"scene", "panels", "crowd", "store", "log", "sounds", "analytics", "ads",
+                              "notifications", "urls"})
+        EXPECT_TRUE(first.contains(field)) << field;
+}
+
+TEST_F(Headless, SameScriptSameReport) {
+    const std::string script = R"([{"wait": 1}, {"focus": false}, {"focus": true}, {"dump": "x"}])";
+    ASSERT_EQ(run(script, {"--clock", "2026-01-01T00:00:00"}).exitCode, 0);
+    const std::string first = readFile(dir.path / "report.json");
+    ASSERT_EQ(run(script, {"--clock", "2026-01-01T00:00:00"}).exitCode, 0);
+    EXPECT_EQ(first, readFile(dir.path / "report.json"));
+}
+
+TEST_F(Headless, QuitEndsTheRunEarly) {
+    const auto r = run(R"([{"dump": "a"}, {"quit": true}, {"dump": "never"}])");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(report()["snapshots"].size(), 1u);
+}
+
+struct BadScript {
+    const char* name;
+    const char* script;
+    const char* message; // part of what stderr must say
+};
+
+class MalformedScripts : public ::testing::TestWithParam<BadScript> {};
+
+TEST_P(MalformedScripts, AreUsageErrorsThatNameTheStep) {
+    TempDir dir;
+    const auto file = dir.write("s.json", GetParam().script);
+    const auto r = runBinary({"--headless", "--data-dir", (dir.path / "d").string(), "--script", file.string(),
+                              "--report", (dir.path / "r.json").string()},
+                             dir.path);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find(GetParam().message), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "r.json")) << "nothing may run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MalformedScripts,
+    ::testing::Values(BadScript{"NotJson", "[{\"wait\": 1", "not valid JSON"},
+                      BadScript{"NotArray", "{\"wait\": 1}", "JSON array"},
+                      BadScript{"UnknownStep", "[{\"fly\": 1}]", "step 0: unknown step \"fly\""},
+                      BadScript{"NegativeWait", "[{\"wait\": 1}, {\"wait\": -1}]", "step 1"},
+                      BadScript{"PointNotPair", "[{\"pointerDown\": [1]}]", "[x, y]"},
+                      BadScript{"DragMissingTo", "[{\"drag\": {\"from\": [1, 2], \"seconds\": 1}}]", "drag"},
+                      BadScript{"TwoKeys", "[{\"wait\": 1, \"dump\": \"x\"}]", "exactly one key"},
+                      BadScript{"FocusNotBool", "[{\"focus\": 1}]", "true or false"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Headless, AFailingStepReportsAnErrorAndExitsOne) {
+    const auto r = run(R"([{"dump": "before"}, {"click": "No/Such/Button"}, {"dump": "after"}])");
+    EXPECT_EQ(r.exitCode, 1);
+    const json rep = report();
+    EXPECT_EQ(rep["result"], "error");
+    EXPECT_NE(rep["error"].get<std::string>().find("step 1"), std::string::npos) << rep.dump();
+    EXPECT_EQ(rep["snapshots"].size(), 1u);
+}
+
+TEST_F(Headless, ScreenshotNeedsAWindow) {
+    const auto r = run(R"([{"screenshot": "x.png"}])");
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(report()["error"].get<std::string>().find("window"), std::string::npos);
+}
+
+struct BadArgs {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class BadCommandLines : public ::testing::TestWithParam<BadArgs> {};
+
+TEST_P(BadCommandLines, ExitTwoWithAMessage) {
+    TempDir dir;
+    const auto r = runBinary(GetParam().args, dir.path);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.err.find("bannerroad:"), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLines,
+                         ::testing::Values(BadArgs{"Unknown", {"--nope"}},
+                                           BadArgs{"SeedNotNumber", {"--headless", "--seed", "abc"}},
+                                           BadArgs{"ClockNotDate", {"--headless", "--clock", "2026-13-01"}},
+                                           BadArgs{"AdsMode", {"--headless", "--ads", "maybe"}},
+                                           BadArgs{"MissingValue", {"--headless", "--script"}},
+                                           BadArgs{"WindowSize", {"--window", "big"}},
+                                           BadArgs{"MissingScriptFile", {"--headless", "--script", "/no/such.json"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CommandLine, HelpAndVersionExitZero) {
+    TempDir dir;
+    auto help = runBinary({"--help"}, dir.path);
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.out.find("--headless"), std::string::npos);
+    auto version = runBinary({"--version"}, dir.path);
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.rfind("bannerroad ", 0), 0u);
+}
+
+TEST(StoreTool, ReadsWhatTheGameFolderHolds) {
+    TempDir dir;
+    const std::string data = (dir.path / "data").string();
+    ASSERT_EQ(runBinary({"store", "set", "level", "int", "4", "--data-dir", data}, dir.path).exitCode, 0);
+    auto got = runBinary({"store", "get", "level", "--data-dir", data}, dir.path);
+    EXPECT_EQ(got.exitCode, 0);
+    EXPECT_EQ(got.out, "4\n");
+    // A headless run on the same folder sees the key in its snapshot.
+    const auto script = dir.write("s.json", R"([{"dump": "x"}])");
+    ASSERT_EQ(runBinary({"--headless", "--data-dir", data, "--script", script.string(), "--report",
+                         (dir.path / "r.json").string()},
+                        dir.path)
+                  .exitCode,
+              0);
+    const json rep = json::parse(readFile(dir.path / "r.json"));
+    EXPECT_EQ(rep["snapshots"][0]["store"]["level"]["value"], 4);
+    EXPECT_EQ(rep["snapshots"][0]["store"]["level"]["type"], "int");
+}
+
+} // namespace
