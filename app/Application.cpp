@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/store/Prefs.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,7 @@ Application::Application(Options options) : m_options(std::move(options)) {
     m_dataDir = engine::DataFolder::resolve(m_options.dataDir ? std::optional<fs::path>(*m_options.dataDir) : std::nullopt);
     m_contentDir = m_options.contentDir.empty() ? defaultContentDir() : fs::path(m_options.contentDir);
     m_store = engine::KeyValueStore::open(engine::DataFolder::storeFile(m_dataDir));
+    engine::Prefs::use(m_store.get());
 
     m_world = std::make_unique<engine::World>();
     // Headless runs are reproducible: a fixed seed and a clock that moves with
@@ -47,6 +49,7 @@ Application::Application(Options options) : m_options(std::move(options)) {
 Application::~Application() {
     // The world goes first: components may still write progress while they shut down.
     m_world.reset();
+    engine::Prefs::use(nullptr);
     m_store.reset();
 }
 
