@@ -21,10 +21,12 @@ constexpr int kTagFloat = 2;
 constexpr int kTagText = 3;
 constexpr int kSchemaVersion = 1;
 
+// No CHECK on the type: it makes every upsert open a statement journal,
+// which triples the cost of a write. loadRows() skips unknown tags instead.
 const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv ("
     " key TEXT NOT NULL PRIMARY KEY,"
-    " type INTEGER NOT NULL CHECK (type IN (1, 2, 3)),"
+    " type INTEGER NOT NULL,"
     " value"  // no declared type: SQLite keeps each value exactly as bound
     ") WITHOUT ROWID";
 

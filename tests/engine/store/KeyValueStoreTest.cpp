@@ -316,12 +316,13 @@ TEST(KeyValueStoreFile, RowsABadEditBrokeReadAsAbsent) {
     KeyValueStore::open(file)->setInt("good", 1);
     rawSql(file,
            "INSERT INTO kv VALUES ('big', 1, 4294967296);"
-           "INSERT INTO kv VALUES ('textint', 1, 'abc');");
+           "INSERT INTO kv VALUES ('textint', 1, 'abc');"
+           "INSERT INTO kv VALUES ('tag7', 7, 1);");
     engine::Log::take();
     auto s = KeyValueStore::open(file);
     EXPECT_TRUE(s->persistent());
     EXPECT_EQ(s->keys(), std::vector<std::string>{"good"});
-    EXPECT_TRUE(logHas(engine::Log::take(), {file.string(), "ignoring 2"}));
+    EXPECT_TRUE(logHas(engine::Log::take(), {file.string(), "ignoring 3"}));
     s->setInt("big", 5);  // a set replaces the broken row
     s.reset();
     EXPECT_EQ(KeyValueStore::open(file)->getInt("big"), 5);
