@@ -1,0 +1,4 @@
+#pragma once
+#include "engine/content/ComponentRegistry.h"
+
+void registerGameCoreComponents(engine::ComponentRegistry& r);

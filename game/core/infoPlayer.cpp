@@ -1,0 +1,73 @@
+#include "infoPlayer.h"
+
+#include "engine/core/World.h"
+#include "engine/store/Prefs.h"
+
+engine::Ref<infoPlayer> infoPlayer::instance;
+
+int infoPlayer::level = 0;
+int infoPlayer::cointPlayer = 0;
+int infoPlayer::levelUpHP = 0;
+int infoPlayer::levelUpHPEnemy = 0;
+int infoPlayer::levelMinusHp = 0;
+int infoPlayer::levelUpDame = 0;
+int infoPlayer::levelUpArmor = 0;
+int infoPlayer::saveLevelBonus = 0;
+int infoPlayer::indexLevelBonus = 0;
+int infoPlayer::indexGiftDaily = 0;
+int infoPlayer::hatSelect = 0;
+int infoPlayer::skinSelect = 0;
+int infoPlayer::gunSelect = 0;
+int infoPlayer::indexProcess = 0;
+int infoPlayer::processNow = 0;
+int infoPlayer::levelUpMoney = 0;
+int infoPlayer::key = 0;
+int infoPlayer::saveLevelMax = 0;
+int infoPlayer::saveLevelLoadMax = 0;
+int infoPlayer::onOffSound = 0;
+int infoPlayer::isRate = 0;
+int infoPlayer::countItemBuild = 0;
+int infoPlayer::countConstructionBuild = 0;
+int infoPlayer::indexLevelWhenMax = 0;
+
+void infoPlayer::awake() {
+    if (instance && instance.get() != this) {
+        // A reloaded scene brings a second holder: it removes itself, but
+        // its load still runs (it reads back what was written through).
+        world().destroy(&gameObject());
+    } else {
+        instance = this;
+        world().dontDestroyOnLoad(&gameObject());
+    }
+    load();
+}
+
+void infoPlayer::load() {
+    using engine::Prefs;
+    level = Prefs::getInt("level");
+    cointPlayer = Prefs::getInt("cointPlayer");
+    levelUpMoney = Prefs::getInt("levelUpMoney");
+    levelUpDame = Prefs::getInt("levelUpDame");
+    levelUpArmor = Prefs::getInt("levelUpArmor");
+    levelUpHP = levelUpDame + levelUpArmor;
+    levelMinusHp = Prefs::getInt("levelMinusHp");
+    levelUpHPEnemy = Prefs::getInt("levelUpHPEnemy");
+    saveLevelBonus = Prefs::getInt("saveLevelBonus");
+    indexLevelBonus = Prefs::getInt("indexLevelBonus");
+    indexGiftDaily = Prefs::getInt("indexGiftDaily");
+    hatSelect = Prefs::getInt("hatSelect");
+    skinSelect = Prefs::getInt("skinSelect");
+    gunSelect = Prefs::getInt("gunSelect");
+    indexProcess = Prefs::getInt("indexProcess");
+    processNow = Prefs::getInt("processNow");
+    key = Prefs::getInt("key");
+    saveLevelMax = Prefs::getInt("saveLevelMax");
+    saveLevelLoadMax = Prefs::getInt("saveLevelLoadMax");
+    onOffSound = Prefs::getInt("onOffSound");
+    isRate = Prefs::getInt("isRate");
+    countItemBuild = Prefs::getInt("countItemBuild");
+    countConstructionBuild = Prefs::getInt("countConstructionBuild");
+    indexLevelWhenMax = Prefs::getInt("indexLevelWhenMax");
+}
+
+void infoPlayer::save(const char* key, int value) { engine::Prefs::setInt(key, value); }

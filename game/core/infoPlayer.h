@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+// The player's counters, mirrored from the progress store. Loaded when the
+// component wakes; every writer stores its key in the same step.
+class infoPlayer : public engine::Component {
+public:
+    static engine::Ref<infoPlayer> instance;
+
+    static int level;
+    static int cointPlayer;
+    static int levelUpHP; // levelUpDame + levelUpArmor; never stored
+    static int levelUpHPEnemy;
+    static int levelMinusHp;
+    static int levelUpDame;
+    static int levelUpArmor;
+    static int saveLevelBonus;
+    static int indexLevelBonus;
+    static int indexGiftDaily;
+    static int hatSelect;
+    static int skinSelect;
+    static int gunSelect;
+    static int indexProcess;
+    static int processNow;
+    static int levelUpMoney;
+    static int key;
+    static int saveLevelMax;
+    static int saveLevelLoadMax;
+    static int onOffSound;
+    static int isRate;
+    static int countItemBuild;
+    static int countConstructionBuild;
+    static int indexLevelWhenMax;
+
+    void awake() override;
+
+    // Reads every counter from the store, in the order the game always has.
+    static void load();
+    // Writes one counter under its own key (the write-through rule).
+    static void save(const char* key, int value);
+
+    static void describe(engine::TypeBuilder<infoPlayer>&) {}
+};

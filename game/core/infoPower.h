@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+enum class character { None = 0, Player = 1, EnemyCastle = 2, BossBazoka = 3, BossGatling = 4, BossBoom = 5, BossWitch = 6, BossArcher = 7 };
+
+// One stat row per character kind.
+struct info {
+    character typeCharacter = character::None;
+    float dameBase = 0;
+    float hpBase = 0;
+    float armorBase = 0;
+    float rateLevelUpHp = 0;
+    float rateLevelUpDame = 0;
+    float rateLevelUpArmor = 0;
+
+    static void describe(engine::TypeBuilder<info>& t);
+};
+
+// The run's tuning numbers and the formulas that combine them with levels.
+class infoPower : public engine::Component {
+public:
+    static engine::Ref<infoPower> instance;
+
+    std::vector<info> listInfoPower;
+    float speedMapNormal = 0;
+    float speedMapFlash = 0;
+    float speedDrag = 0;
+    float timeFlash = 0;
+    int cointGameBonus = 0;
+    int allConstructionBuild = 0;
+    int hpMinusBase = 0;
+    int ratioHpMinus = 0;
+    int hpBoosMinusBase = 0;
+    int ratioBossHpMinus = 0;
+
+    void awake() override { instance = this; }
+
+    // First row of that kind, or null.
+    const info* getByType(character type) const;
+
+    // hpBase + hpBase × (rateLevelUpHp / 100) × level, in single precision.
+    static float hitPoints(const info& row, int level);
+    // Hit points of a kind at a level; 0 when the table has no such row.
+    float hitPointsOf(character type, int level) const;
+    // base × ((ratio div 100) × level + 1), 32-bit integers.
+    static int tickLoss(int base, int ratio, int level);
+    int normalLoss(int levelMinusHp) const { return tickLoss(hpMinusBase, ratioHpMinus, levelMinusHp); }
+    int bossLoss(int levelMinusHp) const { return tickLoss(hpBoosMinusBase, ratioBossHpMinus, levelMinusHp); }
+    // Coins a result panel pays: cointGift + cointGift × (raitoPlus / 100) × levelUpMoney, truncated.
+    static int income(int cointGift, float raitoPlus, int levelUpMoney);
+
+    static void describe(engine::TypeBuilder<infoPower>& t);
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include <vector>
+
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+enum class productUpgrade { Dame = 0, Armor = 1, Monney = 2 };
+
+struct priceRatio {
+    productUpgrade typeProductUpgrade = productUpgrade::Dame;
+    int priceBase = 0;
+    int ratio = 0;
+
+    static void describe(engine::TypeBuilder<priceRatio>& t);
+};
+
+// One price row per upgrade kind.
+class menuUpgrade : public engine::Component {
+public:
+    static engine::Ref<menuUpgrade> instance;
+
+    std::vector<priceRatio> listPrice;
+
+    void awake() override { instance = this; }
+
+    const priceRatio* getByType(productUpgrade type) const;
+    // priceBase × (ratio div 100) × (level + 1), 32-bit integers; 0 without a row.
+    int priceOf(productUpgrade type, int currentLevel) const;
+    static int price(const priceRatio& row, int currentLevel);
+
+    static void describe(engine::TypeBuilder<menuUpgrade>& t);
+};
