@@ -106,7 +106,8 @@ std::optional<DateTime> DateTime::parse(std::string_view t) {
     while (i < t.size() && t[i] == ' ') ++i;
     int y, mo, d, h = 0, mi = 0, s = 0, ms = 0;
     if (!number(4, 4, y) || !sep("-:/") || !number(1, 2, mo) || !sep("-:/") || !number(1, 2, d)) return std::nullopt;
-    if (i < t.size() && (t[i] == ' ' || t[i] == 'T')) {
+    const bool timeFollows = i + 1 < t.size() && t[i + 1] >= '0' && t[i + 1] <= '9';
+    if (i < t.size() && (t[i] == 'T' || (t[i] == ' ' && timeFollows))) {
         ++i;
         if (!number(1, 2, h) || !sep(":") || !number(1, 2, mi)) return std::nullopt;
         if (sep(":")) {

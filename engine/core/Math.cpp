@@ -19,23 +19,40 @@ static float wrap360(float a) {
     return a;
 }
 
-Vec3 eulerFromQuat(const Quat& q) {
-    // For R = Ry * Rx * Rz: m12 = -sin x, m02 / m22 give y, m10 / m11 give z
-    // (row, column); glm stores columns first.
-    const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-    auto at = [&](int row, int col) { return m[col][row]; };
-    const float sx = -at(1, 2);
-    float x, y, z;
-    if (std::fabs(sx) > 0.99999f) {
-        x = std::copysign(kPi / 2, sx);
-        y = std::atan2(-at(2, 0), at(0, 0));
-        z = 0;
+constexpr double kPiD = 3.14159265358979323846;
+
+Vec3 eulerFromQuat(const Quat& qf) {
+    // Worked in double: near a quarter turn in x the other two angles are
+    // badly conditioned. For R = Ry * Rx * Rz: m12 = -sin x, m02 / m22 give y.
+    double w = qf.w, x = qf.x, y = qf.y, z = qf.z;
+    const double n = std::sqrt(w * w + x * x + y * y + z * z);
+    if (n < 1e-30) return Vec3(0.0f);
+    w /= n, x /= n, y /= n, z /= n;
+    const double m00 = 1 - 2 * (y * y + z * z), m02 = 2 * (x * z + w * y);
+    const double m12 = 2 * (y * z - w * x);
+    const double m20 = 2 * (x * z - w * y), m22 = 1 - 2 * (x * x + y * y);
+    const double cx = std::sqrt(m02 * m02 + m22 * m22); // |cos x|
+    double ax, ay;
+    if (cx < 1e-6) {
+        // Gimbal lock: the turn about y and z is one; give it all to y.
+        ax = std::copysign(kPiD / 2, -m12);
+        ay = std::atan2(-m20, m00);
     } else {
-        x = std::asin(sx);
-        y = std::atan2(at(0, 2), at(2, 2));
-        z = std::atan2(at(1, 0), at(1, 1));
+        ax = std::atan2(-m12, cx);
+        ay = std::atan2(m02, m22);
     }
-    return {wrap360(x * kRad2Deg), wrap360(y * kRad2Deg), wrap360(z * kRad2Deg)};
+    // z is what remains of q once x and y are undone, so the three angles
+    // rebuild q even where y came out imprecise.
+    const double hx = ax / 2, hy = ay / 2;
+    const double qxw = std::cos(hx), qxx = std::sin(hx), qyw = std::cos(hy), qyy = std::sin(hy);
+    // p = conj(qy) * q
+    const double pw = qyw * w + qyy * y, px = qyw * x - qyy * z, py = qyw * y - qyy * w, pz = qyw * z + qyy * x;
+    // r = conj(qx) * p: a turn about z only
+    const double rw = qxw * pw + qxx * px, rz = qxw * pz - qxx * py;
+    const double az = 2 * std::atan2(rz, rw);
+    constexpr double toDeg = 180.0 / kPiD;
+    return {wrap360(static_cast<float>(ax * toDeg)), wrap360(static_cast<float>(ay * toDeg)),
+            wrap360(static_cast<float>(az * toDeg))};
 }
 
 Mat4 composeTRS(const Vec3& t, const Quat& r, const Vec3& s) {

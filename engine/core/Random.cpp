@@ -30,6 +30,13 @@ int Random::range(int min, int maxExclusive) {
 
 float Random::value() { return static_cast<float>(nextU32() >> 8) / 16777215.0f; }
 
-float Random::range(float min, float max) { return min + (max - min) * value(); }
+float Random::range(float min, float max) {
+    const float t = value();
+    // This form gives the bounds exactly at t = 0 and 1; the clamp keeps
+    // rounding in between from stepping outside them.
+    const float v = min * (1.0f - t) + max * t;
+    const float lo = min < max ? min : max, hi = min < max ? max : min;
+    return v < lo ? lo : v > hi ? hi : v;
+}
 
 } // namespace engine

@@ -23,8 +23,16 @@ public:
     struct promise_type {
         Wait wait = Wait::None;
         double seconds = 0.0;
-        Handle child;                 // a routine awaited inside this one
+        Handle child;                 // a routine awaited inside this one; owned
         std::exception_ptr error;
+
+        promise_type() = default;
+        promise_type(const promise_type&) = delete;
+        promise_type& operator=(const promise_type&) = delete;
+        // A routine stopped while it awaits another frees that one too.
+        ~promise_type() {
+            if (child) child.destroy();
+        }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

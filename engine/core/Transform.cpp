@@ -132,10 +132,8 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
         target = m_parent;
         while (target && !target->m_owner->m_isSceneRoot) target = target->m_parent;
     }
-    if (!target || target == m_parent) {
-        if (target == m_parent) return;
-    }
-    const Vec3 worldPos = position();
+    if (!target || target == m_parent) return;
+    const Mat4 world = localToWorldMatrix();
     const Quat worldRot = rotation();
     const Vec3 worldScale = lossyScale();
 
@@ -149,21 +147,54 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     m_parent = target;
     target->m_children.push_back(std::move(self));
 
-    if (keepWorldPose) {
-        const Transform* p = parent();
-        if (p) {
-            m_localPosition = Vec3(glm::inverse(p->localToWorldMatrix()) * Vec4(worldPos, 1.0f));
-            m_localRotation = glm::normalize(glm::inverse(p->rotation()) * worldRot);
-            const Vec3 ps = p->lossyScale();
-            auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-20f ? a : a / b; };
-            m_localScale = Vec3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
-        } else {
-            m_localPosition = worldPos;
-            m_localRotation = worldRot;
-            m_localScale = worldScale;
-        }
-    }
+    if (keepWorldPose) keepWorldMatrix(world, worldRot, worldScale);
     m_owner->world().objectAttached(m_owner);
+}
+
+// Sets the local pose so the world matrix becomes `world` under the current
+// parent. Splitting rotation and scale separately is exact while scales are
+// uniform; when that split misses (non-uniform scales turned against each
+// other) the local matrix itself is decomposed.
+void Transform::keepWorldMatrix(const Mat4& world, const Quat& worldRot, const Vec3& worldScale) {
+    const Transform* p = parent();
+    const Mat4 parentWorld = p ? p->localToWorldMatrix() : Mat4(1.0f);
+    const Mat4 local = p ? glm::inverse(parentWorld) * world : world;
+    m_localPosition = Vec3(local[3]);
+    m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * worldRot : worldRot);
+    const Vec3 ps = p ? p->lossyScale() : Vec3(1.0f);
+    auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-20f ? a : a / b; };
+    const Vec3 oldScale = m_localScale;
+    m_localScale = Vec3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
+
+    const Mat4 got = parentWorld * localMatrix();
+    float largest = 0, err = 0;
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) {
+            largest = std::max(largest, std::fabs(world[c][r]));
+            err = std::max(err, std::fabs(got[c][r] - world[c][r]));
+        }
+    if (err <= 1e-5f * std::max(largest, 1e-6f)) return;
+
+    Vec3 axes[3] = {Vec3(local[0]), Vec3(local[1]), Vec3(local[2])};
+    Vec3 scale(glm::length(axes[0]), glm::length(axes[1]), glm::length(axes[2]));
+    if (scale.x < 1e-12f || scale.y < 1e-12f || scale.z < 1e-12f) return; // flattened: keep the simple split
+    if (glm::dot(glm::cross(axes[0], axes[1]), axes[2]) < 0) {
+        // Mirrored: put the flip on an axis that was already negative.
+        int flip = 0;
+        for (int i = 0; i < 3; ++i)
+            if (oldScale[i] < 0) {
+                flip = i;
+                break;
+            }
+        scale[flip] = -scale[flip];
+        axes[flip] = -axes[flip];
+    }
+    // Gram-Schmidt, so a sheared matrix still gives a proper rotation.
+    const Vec3 x = glm::normalize(axes[0]);
+    const Vec3 y = glm::normalize(axes[1] - glm::dot(axes[1], x) * x);
+    const Vec3 z = glm::cross(x, y);
+    m_localRotation = glm::normalize(glm::quat_cast(glm::mat3(x, y, z)));
+    m_localScale = scale;
 }
 
 void Transform::detachChildren() {

@@ -76,6 +76,8 @@ private:
     friend class GameObject;
     friend class World;
 
+    void keepWorldMatrix(const Mat4& world, const Quat& worldRot, const Vec3& worldScale);
+
     GameObject* m_owner;
     Transform* m_parent = nullptr; // may be a hidden scene root
     std::vector<std::unique_ptr<GameObject>> m_children;

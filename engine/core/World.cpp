@@ -356,6 +356,12 @@ bool World::isInvoking(const Component& owner, std::string_view name) const {
                        [&](const Invocation& i) { return !i.cancelled && i.owner.get() == &owner && i.name == name; });
 }
 
+size_t World::pendingInvokeCount() const {
+    size_t n = 0;
+    for (auto& i : m_invokes) n += !i.cancelled && i.owner.alive();
+    return n;
+}
+
 void World::runInvokes() {
     const uint64_t seqLimit = m_invokeSeq; // calls added now wait for the next frame
     for (size_t i = 0; i < m_invokes.size(); ++i) {
@@ -467,6 +473,12 @@ uint64_t World::startCoroutine(Component& owner, Routine routine) {
     RoutineEntry& e = m_routines.back();
     runRoutine(e);
     return e.finished ? 0 : id;
+}
+
+size_t World::runningCoroutineCount() const {
+    size_t n = 0;
+    for (auto& r : m_routines) n += !r.finished;
+    return n;
 }
 
 void World::stopCoroutine(const Component& owner, uint64_t id) {

@@ -148,8 +148,9 @@ public:
     // who failed, so one broken component cannot stop the game.
     void guarded(const Component* who, const char* what, const std::function<void()>& fn);
 
-    size_t pendingInvokeCount() const { return m_invokes.size(); }
-    size_t runningCoroutineCount() const { return m_routines.size(); }
+    // Calls not yet run or cancelled, and routines not yet ended or stopped.
+    size_t pendingInvokeCount() const;
+    size_t runningCoroutineCount() const;
 
 private:
     friend class GameObject;

@@ -1,0 +1,269 @@
+// Hierarchy and pose: re-parenting keeps the world pose, sibling order,
+// cycles, and Euler angles (z, then x, then y) against quaternions.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "CoreTestSupport.h"
+#include "engine/core/Math.h"
+
+using namespace engine;
+
+namespace {
+
+struct Pose {
+    Vec3 position{0.0f};
+    Vec3 euler{0.0f};
+    Vec3 scale{1.0f};
+};
+
+void apply(Transform& t, const Pose& p) {
+    t.setLocalPosition(p.position);
+    t.setLocalEulerAngles(p.euler);
+    t.setLocalScale(p.scale);
+}
+
+::testing::AssertionResult matricesNear(const Mat4& a, const Mat4& b, float tol = 1e-4f) {
+    for (int c = 0; c < 4; ++c)
+        for (int r = 0; r < 4; ++r)
+            if (std::fabs(a[c][r] - b[c][r]) > tol * std::max(1.0f, std::fabs(a[c][r])))
+                return ::testing::AssertionFailure()
+                       << "element [" << c << "][" << r << "]: " << a[c][r] << " vs " << b[c][r];
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult sameRotation(const Quat& a, const Quat& b, float tol = 1e-5f) {
+    const float d = std::fabs(glm::dot(glm::normalize(a), glm::normalize(b)));
+    if (d > 1.0f - tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "|dot| = " << d;
+}
+
+::testing::AssertionResult vecNear(const Vec3& a, const Vec3& b, float tol = 1e-4f) {
+    if (glm::length(a - b) <= tol) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
+                                         << b.y << ", " << b.z << ")";
+}
+
+struct ReparentCase {
+    const char* name;
+    Pose oldParent, newGrandParent, newParent, child;
+};
+
+std::ostream& operator<<(std::ostream& os, const ReparentCase& c) { return os << c.name; }
+
+const ReparentCase kReparentCases[] = {
+    {"RotatedParent", {}, {}, {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}}, {{4, 5, 6}, {10, 20, 30}, {1, 1, 1}}},
+    {"RotatedUniformlyScaledParent", {}, {}, {{-2, 0, 7}, {30, 45, 60}, {2, 2, 2}}, {{1, 1, 1}, {0, 0, 90}, {3, 3, 3}}},
+    {"FromScaledToRotatedParent", {{5, 0, 0}, {0, 0, 45}, {0.5f, 0.5f, 0.5f}}, {}, {{0, 3, 0}, {90, 0, 0}, {4, 4, 4}},
+     {{1, 2, 3}, {15, 25, 35}, {2, 2, 2}}},
+    {"NonUniformParent", {}, {}, {{1, 0, 0}, {0, 0, 0}, {2, 3, 4}}, {{1, 2, 3}, {0, 0, 0}, {1, 2, 3}}},
+    {"NonUniformParentTurnedQuarter", {}, {}, {{0, 0, 5}, {0, 90, 0}, {1, 1, 3}}, {{2, 0, 0}, {0, 0, 0}, {2, 1, 1}}},
+    {"NonUniformToNonUniform", {{0, 1, 0}, {0, 0, 0}, {3, 1, 2}}, {}, {{2, 2, 2}, {0, 0, 90}, {1, 2, 1}},
+     {{0, 0, 1}, {0, 90, 0}, {1, 2, 1}}},
+    {"NestedRotatedAndScaledParents", {}, {{10, 0, 0}, {0, 180, 0}, {2, 2, 2}}, {{0, 1, 0}, {0, 0, 90}, {1, 3, 1}},
+     {{3, 3, 3}, {90, 0, 0}, {1, 1, 1}}},
+};
+
+class Reparent : public coretest::WorldFixture, public ::testing::WithParamInterface<ReparentCase> {};
+
+TEST_P(Reparent, KeepsTheWorldPose) {
+    const ReparentCase& c = GetParam();
+    auto* oldParent = object("Old");
+    apply(oldParent->transform(), c.oldParent);
+    auto* grand = object("Grand");
+    apply(grand->transform(), c.newGrandParent);
+    auto* newParent = object("New", grand);
+    apply(newParent->transform(), c.newParent);
+    auto* child = object("Child", oldParent);
+    apply(child->transform(), c.child);
+
+    Transform& t = child->transform();
+    const Mat4 before = t.localToWorldMatrix();
+    const Vec3 position = t.position();
+    const Quat rotation = t.rotation();
+    t.setParent(&newParent->transform());
+    ASSERT_EQ(t.parent(), &newParent->transform());
+    EXPECT_TRUE(matricesNear(t.localToWorldMatrix(), before));
+    EXPECT_TRUE(vecNear(t.position(), position));
+    EXPECT_TRUE(sameRotation(t.rotation(), rotation));
+
+    // And back to a root: the world pose becomes the local one.
+    t.setParent(nullptr);
+    EXPECT_EQ(t.parent(), nullptr);
+    EXPECT_TRUE(matricesNear(t.localToWorldMatrix(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, Reparent, ::testing::ValuesIn(kReparentCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class TransformHierarchy : public coretest::WorldFixture {};
+
+TEST_F(TransformHierarchy, ReparentWithoutKeepingWorldPoseKeepsLocalValues) {
+    auto* p = object("P");
+    apply(p->transform(), {{1, 2, 3}, {0, 90, 0}, {2, 2, 2}});
+    auto* c = object("C");
+    apply(c->transform(), {{4, 5, 6}, {10, 20, 30}, {1, 2, 3}});
+    const Quat rot = c->transform().localRotation();
+    c->transform().setParent(&p->transform(), false);
+    EXPECT_EQ(c->transform().localPosition(), Vec3(4, 5, 6));
+    EXPECT_EQ(c->transform().localRotation(), rot);
+    EXPECT_EQ(c->transform().localScale(), Vec3(1, 2, 3));
+    EXPECT_TRUE(vecNear(c->transform().position(), Vec3(1, 2, 3) + glm::angleAxis(kPi / 2, Vec3(0, 1, 0)) * Vec3(8, 10, 12)));
+}
+
+TEST_F(TransformHierarchy, WorldPositionSetterGoesThroughParents) {
+    auto* p = object("P");
+    apply(p->transform(), {{1, 0, 0}, {0, 0, 90}, {2, 2, 2}});
+    auto* c = object("C", p);
+    c->transform().setPosition({3, 4, 5});
+    EXPECT_TRUE(vecNear(c->transform().position(), {3, 4, 5}));
+    EXPECT_TRUE(vecNear(p->transform().inverseTransformPoint({3, 4, 5}), c->transform().localPosition()));
+    c->transform().setRotation(quatFromEuler({10, 20, 30}));
+    EXPECT_TRUE(sameRotation(c->transform().rotation(), quatFromEuler({10, 20, 30})));
+}
+
+TEST_F(TransformHierarchy, SiblingIndexGetAndSet) {
+    auto* p = object("P");
+    std::vector<GameObject*> kids;
+    for (const char* n : {"A", "B", "C", "D"}) kids.push_back(object(n, p));
+    auto order = [&] {
+        std::string s;
+        for (size_t i = 0; i < p->transform().childCount(); ++i) s += p->transform().child(i)->gameObject().name();
+        return s;
+    };
+    EXPECT_EQ(kids[2]->transform().siblingIndex(), 2);
+
+    struct Move {
+        const char* who;
+        int to;
+        const char* expected;
+    };
+    const Move moves[] = {
+        {"D", 0, "DABC"}, {"D", 3, "ABCD"}, {"A", 2, "BCAD"}, {"B", -5, "BCAD"}, {"B", 99, "CADB"}, {"A", 1, "CADB"},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(std::string(m.who) + " to " + std::to_string(m.to));
+        p->transform().find(m.who)->setSiblingIndex(m.to);
+        EXPECT_EQ(order(), m.expected);
+    }
+    p->transform().find("B")->setAsFirstSibling();
+    EXPECT_EQ(order(), "BCAD");
+    p->transform().find("B")->setAsLastSibling();
+    EXPECT_EQ(order(), "CADB");
+    EXPECT_EQ(p->transform().find("D")->siblingIndex(), 2);
+}
+
+TEST_F(TransformHierarchy, RootsHaveSiblingOrderToo) {
+    auto* a = object("A");
+    object("B");
+    a->transform().setAsLastSibling();
+    ASSERT_EQ(w().sceneRoots().size(), 2u);
+    EXPECT_EQ(w().sceneRoots()[0]->name(), "B");
+    EXPECT_EQ(a->transform().siblingIndex(), 1);
+}
+
+TEST_F(TransformHierarchy, CyclesAreRefused) {
+    auto* a = object("A");
+    auto* b = object("B", a);
+    auto* c = object("C", b);
+    c->transform().setLocalPosition({1, 2, 3});
+    a->transform().setParent(&c->transform());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    a->transform().setParent(&a->transform());
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_EQ(c->transform().parent(), &b->transform());
+    EXPECT_EQ(logCount("own descendant"), 2);
+    EXPECT_EQ(w().sceneRoots().size(), 1u);
+}
+
+TEST_F(TransformHierarchy, FindByNameAndPath) {
+    auto* a = object("A");
+    auto* b = object("B", a);
+    object("C", b);
+    auto* hidden = object("Hidden", b);
+    hidden->setActive(false);
+    EXPECT_EQ(a->transform().find("B/C"), &b->transform().child(0)->gameObject().transform());
+    EXPECT_EQ(a->transform().find("B/X"), nullptr);
+    EXPECT_EQ(w().find("A/B/C")->name(), "C");
+    EXPECT_EQ(w().find("C")->name(), "C");
+    EXPECT_EQ(w().find("Hidden"), nullptr);
+    EXPECT_EQ(w().findIncludingInactive("A/B/Hidden"), hidden);
+}
+
+TEST_F(TransformHierarchy, LookAtTurnsForwardToTheTarget) {
+    auto* o = object("O");
+    o->transform().setPosition({1, 0, 1});
+    o->transform().lookAt({1, 0, -4});
+    EXPECT_TRUE(vecNear(o->transform().forward(), {0, 0, -1}));
+    EXPECT_TRUE(vecNear(o->transform().up(), {0, 1, 0}));
+}
+
+// Euler angles in degrees, each in [0, 360), applied z, then x, then y.
+class EulerRoundTrip : public ::testing::TestWithParam<Vec3> {};
+
+TEST_P(EulerRoundTrip, QuaternionGivesTheAnglesBack) {
+    const Vec3 e = GetParam();
+    const Quat q = quatFromEuler(e);
+    const Vec3 back = eulerFromQuat(q);
+    EXPECT_TRUE(sameRotation(quatFromEuler(back), q, 1e-6f));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(back[i], 0.0f);
+        EXPECT_LT(back[i], 360.0f);
+    }
+    const bool gimbal = std::fabs(std::fabs(deltaAngle(0, e.x)) - 90.0f) < 1e-3f;
+    if (!gimbal) {
+        // Near a quarter turn in x the other two angles are badly conditioned.
+        const float tol = 2e-3f / std::max(std::fabs(std::cos(e.x * kDeg2Rad)), 0.05f);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(deltaAngle(back[i], e[i]), 0.0f, tol) << "axis " << i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EulerRoundTrip,
+                         ::testing::Values(Vec3(0, 0, 0), Vec3(30, 0, 0), Vec3(0, 45, 0), Vec3(0, 0, 60),
+                                           Vec3(10, 20, 30), Vec3(300, 120, 45), Vec3(45, 270, 90),
+                                           Vec3(80, 10, 350), Vec3(89.9f, 30, 20), Vec3(270.2f, 200, 100),
+                                           Vec3(89.5f, 0, 0), Vec3(1, 359, 180), Vec3(90, 30, 0),
+                                           Vec3(270, 0, 45)),
+                         [](const auto& info) {
+                             std::string n;
+                             for (int i = 0; i < 3; ++i) n += (i ? "_" : "") + std::to_string(int(info.param[i] * 10));
+                             return n;
+                         });
+
+struct RotatedVector {
+    Vec3 euler, in, out;
+};
+
+TEST(EulerOrder, ZThenXThenY) {
+    const RotatedVector cases[] = {
+        {{90, 0, 0}, {0, 0, 1}, {0, -1, 0}},
+        {{0, 90, 0}, {0, 0, 1}, {1, 0, 0}},
+        {{0, 0, 90}, {1, 0, 0}, {0, 1, 0}},
+        // z first: right turns to up, then x turns up to forward.
+        {{90, 0, 90}, {1, 0, 0}, {0, 0, 1}},
+        // x before y: forward pitches down, the yaw leaves it down.
+        {{90, 90, 0}, {0, 0, 1}, {0, -1, 0}},
+        // z before y: up rolls to left, then yaw turns left to forward.
+        {{0, 90, 90}, {0, 1, 0}, {0, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.euler.x << ", " << c.euler.y << ", " << c.euler.z);
+        EXPECT_TRUE(vecNear(quatFromEuler(c.euler) * c.in, c.out, 1e-5f));
+    }
+    const Quat composed = glm::angleAxis(0.3f, Vec3(0, 1, 0)) * glm::angleAxis(0.2f, Vec3(1, 0, 0)) *
+                          glm::angleAxis(0.1f, Vec3(0, 0, 1));
+    EXPECT_TRUE(sameRotation(quatFromEuler(Vec3(0.2f, 0.3f, 0.1f) * kRad2Deg), composed, 1e-6f));
+}
+
+TEST(MathHelpers, DeltaAngleAndMoveTowards) {
+    EXPECT_FLOAT_EQ(deltaAngle(350, 10), 20);
+    EXPECT_FLOAT_EQ(deltaAngle(10, 350), -20);
+    EXPECT_FLOAT_EQ(deltaAngle(0, 180), 180);
+    EXPECT_FLOAT_EQ(deltaAngle(0, -180), 180);
+    EXPECT_FLOAT_EQ(moveTowards(0, 10, 3), 3);
+    EXPECT_FLOAT_EQ(moveTowards(0, -10, 3), -3);
+    EXPECT_FLOAT_EQ(moveTowards(9, 10, 3), 10);
+    EXPECT_FLOAT_EQ(repeat(-1, 360), 359);
+}
+
+} // namespace
