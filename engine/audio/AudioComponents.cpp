@@ -1,0 +1,7 @@
+#include "engine/audio/AudioComponents.h"
+
+#include "engine/audio/AudioSource.h"
+
+namespace engine {
+void registerAudioComponents(ComponentRegistry& registry) { registry.add<AudioSource>("AudioSource"); }
+}
