@@ -49,6 +49,15 @@ const ComponentType* ComponentRegistry::findFor(const Component& c) const {
     return it == m_byType.end() ? nullptr : it->second;
 }
 
+const ComponentType* ComponentRegistry::findByType(const std::type_info& type) const {
+    auto it = m_byType.find(std::type_index(type));
+    return it == m_byType.end() ? nullptr : it->second;
+}
+
+ComponentType* ComponentRegistry::mutableFor(const std::type_info& type) {
+    return const_cast<ComponentType*>(findByType(type));
+}
+
 bool ComponentRegistry::call(Component& c, std::string_view opName, const OpArg& arg) const {
     const ComponentType* t = findFor(c);
     const OpInfo* op = t ? t->op(opName) : nullptr;

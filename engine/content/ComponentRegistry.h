@@ -16,8 +16,11 @@ struct ComponentType {
     std::string name;
     const std::type_info* type = nullptr;
     std::function<std::unique_ptr<Component>()> create;
+    // The address field accessors expect (the T inside the Component).
+    void* (*self)(Component*) = nullptr;
     std::vector<FieldInfo> fields;
     std::vector<OpInfo> ops;
+    std::vector<DataRule> rules; // checked by content validation
 
     const FieldInfo* field(std::string_view n) const;
     const OpInfo* op(std::string_view n) const;
@@ -37,9 +40,20 @@ public:
         t.name = name;
         t.type = &typeid(T);
         t.create = [] { return std::make_unique<T>(); };
-        TypeBuilder<T> b(t.fields, &t.ops);
+        t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
+        TypeBuilder<T> b(t.fields, &t.ops, &t.rules);
         T::describe(b);
         addType(std::move(t));
+    }
+
+    // A data rule for a registered component type, added from outside its
+    // describe (e.g. by the module that owns a table's meaning).
+    template <class T>
+    bool addRule(std::function<void(const T&, RuleReport&)> fn) {
+        ComponentType* t = mutableFor(typeid(T));
+        if (!t) return false;
+        t->rules.push_back([fn = std::move(fn)](const void* self, RuleReport& r) { fn(*static_cast<const T*>(self), r); });
+        return true;
     }
 
     // Names of an enumeration's values, as content files write them.
@@ -59,6 +73,7 @@ public:
 
     const ComponentType* find(std::string_view name) const;
     const ComponentType* findFor(const Component& c) const;
+    const ComponentType* findByType(const std::type_info& type) const;
     const std::vector<const ComponentType*>& all() const { return m_ordered; }
 
     // Calls a named operation of a component; false when it has none of
@@ -69,6 +84,7 @@ public:
 
 private:
     void addType(ComponentType t);
+    ComponentType* mutableFor(const std::type_info& type);
     std::vector<std::unique_ptr<ComponentType>> m_types;
     std::vector<const ComponentType*> m_ordered;
     std::unordered_map<std::string, const ComponentType*> m_byName;

@@ -12,6 +12,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/content/RuleReport.h"
 
 namespace engine {
 
@@ -33,6 +34,13 @@ struct ControllerName {
     bool empty() const { return name.empty(); }
     bool operator==(const ControllerName&) const = default;
 };
+// A template by resource path ("Props/Coin" is content/Props/Coin.json),
+// for fields that instantiate something at run time.
+struct PrefabName {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    bool operator==(const PrefabName&) const = default;
+};
 // A colour, RGBA in 0..1; JSON "#rrggbb[aa]" or [r, g, b(, a)].
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
@@ -46,7 +54,12 @@ enum class FieldKind {
     ComponentRef, // Ref<T> with T a component type
     List,         // std::vector<T>
     Struct,       // a plain row described field by field
+    Prefab,       // PrefabName
 };
+
+// A data rule of a described type: looks at one value in memory and reports
+// what is wrong with it (content validation only).
+using DataRule = std::function<void(const void* self, RuleReport& report)>;
 
 struct TypeInfo;
 
@@ -74,6 +87,7 @@ struct TypeInfo {
 
     // Struct
     std::vector<FieldInfo> fields;
+    std::vector<DataRule> rules;
 
     // ComponentRef: the component of the right type on an object, and the
     // field's getter and setter.
@@ -81,6 +95,7 @@ struct TypeInfo {
     void (*setRef)(void*, Object*) = nullptr;
     Object* (*getRef)(const void*) = nullptr;
     const std::type_info* target = nullptr;
+    bool (*accepts)(const Component&) = nullptr; // the component is a target type
 };
 
 // The argument of a bindable operation (buttons, animation events).
@@ -117,8 +132,9 @@ TypeInfo& namedTypeSlot() {
 template <class T>
 class TypeBuilder {
 public:
-    explicit TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops = nullptr)
-        : m_fields(fields), m_ops(ops) {}
+    explicit TypeBuilder(std::vector<FieldInfo>& fields, std::vector<OpInfo>* ops = nullptr,
+                         std::vector<DataRule>* rules = nullptr)
+        : m_fields(fields), m_ops(ops), m_rules(rules) {}
 
     template <class M>
     TypeBuilder& field(std::string name, M T::*member) {
@@ -130,8 +146,16 @@ public:
     // Fields and operations of a described base class.
     template <class Base>
     TypeBuilder& inherit() {
-        TypeBuilder<Base> b(m_fields, m_ops);
+        TypeBuilder<Base> b(m_fields, m_ops, m_rules);
         Base::describe(b);
+        return *this;
+    }
+
+    // A data rule that content validation checks on every value of this
+    // type written in a content file, e.g. "one row per panel type".
+    TypeBuilder& rule(std::function<void(const T&, RuleReport&)> fn) {
+        if (m_rules)
+            m_rules->push_back([fn = std::move(fn)](const void* self, RuleReport& r) { fn(*static_cast<const T*>(self), r); });
         return *this;
     }
 
@@ -183,6 +207,7 @@ private:
     }
     std::vector<FieldInfo>& m_fields;
     std::vector<OpInfo>* m_ops;
+    std::vector<DataRule>* m_rules;
 };
 
 template <class T>
@@ -209,6 +234,8 @@ const TypeInfo* typeInfoOf() {
         static const TypeInfo t{FieldKind::Clip, "clip"}; return &t;
     } else if constexpr (std::is_same_v<T, ControllerName>) {
         static const TypeInfo t{FieldKind::Controller, "controller"}; return &t;
+    } else if constexpr (std::is_same_v<T, PrefabName>) {
+        static const TypeInfo t{FieldKind::Prefab, "prefab"}; return &t;
     } else if constexpr (std::is_same_v<T, Ref<GameObject>>) {
         static const TypeInfo t{FieldKind::ObjectRef, "object"}; return &t;
     } else if constexpr (detail::IsRef<T>::value) {
@@ -220,11 +247,13 @@ const TypeInfo* typeInfoOf() {
             i.setRef = [](void* f, Object* o) { *static_cast<Ref<Target>*>(f) = Ref<Target>(dynamic_cast<Target*>(o)); };
             i.getRef = [](const void* f) -> Object* { return static_cast<const Ref<Target>*>(f)->get(); };
             i.target = &typeid(Target);
+            i.accepts = [](const Component& c) { return dynamic_cast<const Target*>(&c) != nullptr; };
             return i;
         }();
         return &t;
     } else if constexpr (detail::IsVector<T>::value) {
         using E = typename detail::IsVector<T>::Element;
+        static_assert(!std::is_same_v<E, bool>, "std::vector<bool> has no addressable elements; use std::vector<int>");
         static const TypeInfo t = [] {
             TypeInfo i{FieldKind::List, "list"};
             i.element = typeInfoOf<E>();
@@ -248,7 +277,7 @@ const TypeInfo* typeInfoOf() {
         TypeInfo& t = detail::namedTypeSlot<T>();
         if (t.kind != FieldKind::Struct) {
             t.kind = FieldKind::Struct;
-            TypeBuilder<T> b(t.fields);
+            TypeBuilder<T> b(t.fields, nullptr, &t.rules);
             T::describe(b);
         }
         return &t;

@@ -1,0 +1,17 @@
+#include "engine/content/ContentProblem.h"
+
+#include <tuple>
+
+namespace engine {
+
+std::string ContentProblem::text() const {
+    std::string t = file;
+    if (!path.empty()) t += ": " + path;
+    return t + ": " + rule;
+}
+
+bool ContentProblem::operator<(const ContentProblem& o) const {
+    return std::tie(file, path, rule) < std::tie(o.file, o.path, o.rule);
+}
+
+} // namespace engine
