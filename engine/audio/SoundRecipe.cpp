@@ -185,7 +185,7 @@ bool parseLayer(const json& j, const std::string& path, SoundRecipe::Layer& l, s
         if (!rr.ok()) return false;
     }
     int seed = 0;
-    r.integer("seed", seed, 0, 1 << 30);
+    r.integer("seed", seed, 1, 1 << 30);
     l.seed = static_cast<uint32_t>(seed);
     r.noOtherKeys();
     if (!r.ok()) return false;

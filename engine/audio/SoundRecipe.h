@@ -47,7 +47,7 @@ struct SoundRecipe {
         std::vector<double> notes;        // arpeggio: semitone offsets, one note after another
         double noteLength = 0;            // seconds per note (default: length / notes)
         Repeat repeat;
-        uint32_t seed = 0;                // noise; 0 = derived from the clip name and layer index
+        uint32_t seed = 0;                // noise; 0 until parse() derives one from the clip name and layer index
 
         double noteSeconds() const;       // length of one note
         double span() const;              // start to the end of the last repeat
