@@ -41,15 +41,21 @@ public:
     bool empty() const { return size() == 0; }
 
     void invoke(Args... args) {
-        ++m_depth;
-        const size_t n = m_entries.size();
-        for (size_t i = 0; i < n; ++i) {
-            // Copy: the callback may add entries and move the vector.
-            if (!m_entries[i].fn) continue;
-            auto fn = m_entries[i].fn;
-            fn(args...);
+        {
+            // Unwinds too when a handler throws, so removals still compact later.
+            struct Depth {
+                int& d;
+                explicit Depth(int& depth) : d(depth) { ++d; }
+                ~Depth() { --d; }
+            } depth(m_depth);
+            const size_t n = m_entries.size();
+            for (size_t i = 0; i < n; ++i) {
+                // Copy: the callback may add entries and move the vector.
+                if (!m_entries[i].fn) continue;
+                auto fn = m_entries[i].fn;
+                fn(args...);
+            }
         }
-        --m_depth;
         compact();
     }
     void operator()(Args... args) { invoke(args...); }

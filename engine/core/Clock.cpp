@@ -155,7 +155,9 @@ DateTime SystemClock::now() const {
 
 void ManualClock::advance(double seconds) {
     const double total = seconds * 1000.0 + m_carry;
-    const double whole = std::floor(total);
+    // A frame length such as 1/90 s is not exact in binary; without the
+    // margin a whole millisecond would arrive one frame late.
+    const double whole = std::floor(total + 1e-6);
     m_carry = total - whole;
     m_now = DateTime::fromMilliseconds(m_now.milliseconds() + static_cast<int64_t>(whole));
 }

@@ -27,7 +27,8 @@ void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled) return;
     m_enabled = enabled;
     World& w = world();
-    if (!m_awoken || w.inBatch() || m_destroyed || !m_gameObject->activeInHierarchy()) return;
+    // Before awake the flag is all there is (batches build such components).
+    if (!m_awoken || m_destroyed || !m_gameObject->activeInHierarchy()) return;
     if (enabled && !m_enableCalled) w.runEnable(this);
     else if (!enabled && m_enableCalled) w.runDisable(this);
 }

@@ -7,7 +7,11 @@
 
 namespace engine {
 namespace {
-World* g_current = nullptr;
+// Live worlds, oldest first; the newest is current.
+std::vector<World*>& liveWorlds() {
+    static std::vector<World*> worlds;
+    return worlds;
+}
 constexpr double kTimeEpsilon = 1e-7;
 
 template <class F>
@@ -30,8 +34,7 @@ World::World() : m_clock(std::make_unique<SystemClock>()) {
     m_keptRoot = std::make_unique<GameObject>(*this, "<kept>");
     m_keptRoot->m_isSceneRoot = true;
     m_keptRoot->m_activeInHierarchy = true;
-    m_previousCurrent = g_current;
-    g_current = this;
+    liveWorlds().push_back(this);
     m_components.reserve(1024);
 }
 
@@ -47,10 +50,10 @@ World::~World() {
     m_sceneRoot.reset();
     m_keptRoot.reset();
     m_systems.clear();
-    if (g_current == this) g_current = m_previousCurrent;
+    std::erase(liveWorlds(), this);
 }
 
-World* World::current() { return g_current; }
+World* World::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
 
 void World::guarded(const Component* who, const char* what, const std::function<void()>& fn) { guard(who, what, fn); }
 
@@ -58,12 +61,29 @@ void World::addSystem(std::type_index type, std::unique_ptr<Subsystem> s) {
     Subsystem* raw = s.get();
     auto old = m_systemByType.find(type);
     if (old != m_systemByType.end()) {
-        std::erase_if(m_systems, [&](auto& p) { return p.get() == old->second; });
+        std::erase_if(m_systems, [&](auto& e) { return e.system.get() == old->second; });
     }
     m_systemByType[type] = raw;
     auto at = std::upper_bound(m_systems.begin(), m_systems.end(), raw->order(),
-                               [](int o, const std::unique_ptr<Subsystem>& x) { return o < x->order(); });
-    m_systems.insert(at, std::move(s));
+                               [](int o, const SystemEntry& x) { return o < x.system->order(); });
+    m_systems.insert(at, SystemEntry{std::move(s), m_systemSerial++, 0});
+    ++m_systemsVersion;
+}
+
+// A hook may create a system (the list then shifts): each system present when
+// the phase began runs once; one created meanwhile joins from the next phase.
+template <class F>
+void World::forEachSystem(F&& fn) {
+    const uint64_t phase = ++m_systemPhase;
+    const uint64_t arrivedBefore = m_systemSerial;
+    for (size_t i = 0; i < m_systems.size(); ++i) {
+        SystemEntry& e = m_systems[i];
+        if (e.phase == phase || e.serial >= arrivedBefore) continue;
+        e.phase = phase;
+        const uint64_t version = m_systemsVersion;
+        fn(*e.system);
+        if (version != m_systemsVersion) i = static_cast<size_t>(-1); // rescan; those done are marked
+    }
 }
 
 // ---- objects -------------------------------------------------------------
@@ -125,10 +145,12 @@ void World::setActiveInHierarchy(GameObject* root, bool parentActive) {
         Ref<GameObject> alive(o);
         if (!alive) continue;
         if (o->m_activeInHierarchy) {
-            if (m_batchDepth > 0) continue;
             for (size_t i = 0; i < o->m_components.size() && o->m_activeInHierarchy; ++i) {
                 Component* c = o->m_components[i].get();
                 if (c->m_destroyed) continue;
+                // A batch holds back only what it is building: components that
+                // have not woken wait for activateTree.
+                if (m_batchDepth > 0 && !c->m_awoken) continue;
                 if (!c->m_awoken) {
                     c->m_awoken = true;
                     guard(c, "awake", [c] { c->awake(); });
@@ -139,7 +161,7 @@ void World::setActiveInHierarchy(GameObject* root, bool parentActive) {
             for (size_t i = 0; i < o->m_components.size(); ++i) {
                 Component* c = o->m_components[i].get();
                 if (c->m_routineCount > 0) stopCoroutines(*c);
-                if (c->m_enableCalled && m_batchDepth == 0) runDisable(c);
+                if (c->m_enableCalled) runDisable(c); // owed, batch or not
             }
         }
     }
@@ -289,11 +311,18 @@ void World::freeObject(GameObject* o) {
 }
 
 void World::processDestroyQueue() {
+    // onDestroy handlers may destroy more: take those this frame too.
     for (int round = 0; round < 64 && !m_destroyQueue.empty(); ++round) {
-        std::vector<PendingDestroy> due;
-        std::vector<PendingDestroy> later;
-        for (auto& d : m_destroyQueue) (d.at <= m_time + kTimeEpsilon ? due : later).push_back(d);
-        m_destroyQueue.swap(later);
+        // Split in place into kept scratch space: a queue holding only later
+        // destroys costs no allocation per frame.
+        auto& due = m_destroyDue;
+        due.clear();
+        size_t kept = 0;
+        for (size_t i = 0; i < m_destroyQueue.size(); ++i) {
+            if (m_destroyQueue[i].at <= m_time + kTimeEpsilon) due.push_back(m_destroyQueue[i]);
+            else m_destroyQueue[kept++] = m_destroyQueue[i];
+        }
+        m_destroyQueue.resize(kept);
         if (due.empty()) break;
         for (auto& d : due) {
             Object* target = d.target.get();
@@ -310,11 +339,8 @@ void World::processDestroyQueue() {
                 }
             }
         }
-        // onDestroy handlers may destroy more: take those this frame too.
-        if (std::none_of(m_destroyQueue.begin(), m_destroyQueue.end(),
-                         [&](const PendingDestroy& d) { return d.at <= m_time + kTimeEpsilon; }))
-            break;
     }
+    m_destroyDue.clear();
     if (m_freedComponents > 64 && m_freedComponents * 4 > m_components.size()) {
         std::erase(m_components, nullptr);
         for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_worldIndex = i;
@@ -330,7 +356,7 @@ void World::unloadScene() {
         if (GameObject* g = r.get()) teardown(g);
     kids.clear();
     m_sceneName.clear();
-    for (auto& s : m_systems) s->sceneUnloaded();
+    forEachSystem([](Subsystem& s) { s.sceneUnloaded(); });
 }
 
 // ---- delayed calls ---------------------------------------------------------
@@ -376,15 +402,14 @@ void World::runInvokes() {
         for (int n = 0; n < 1000; ++n) {
             Invocation& inv = m_invokes[i];
             if (inv.cancelled || inv.due > m_time + kTimeEpsilon) break;
-            std::function<void()> fn;
-            if (inv.interval < 0) {
-                inv.cancelled = true;
-                fn = std::move(inv.fn);
-            } else {
-                inv.due += inv.interval > 0 ? inv.interval : std::max(m_dt, 1e-6);
-                fn = inv.fn;
-            }
+            // Moved out, not copied (a copy may allocate): the call may add
+            // calls and move the list. A repeating one goes back afterwards.
+            std::function<void()> fn = std::move(inv.fn);
+            const bool repeating = inv.interval >= 0;
+            if (repeating) inv.due += inv.interval > 0 ? inv.interval : std::max(m_dt, 1e-6);
+            else inv.cancelled = true;
             guard(owner, "delayed call", fn);
+            if (repeating && !m_invokes[i].cancelled) m_invokes[i].fn = std::move(fn);
             if (!Ref<Component>(owner) || owner->m_destroyed) break;
         }
     }
@@ -542,7 +567,7 @@ void World::step(double dt) {
     m_dt = dt * m_timeScale;
     m_time += m_dt;
 
-    for (auto& s : m_systems) s->beginFrame(m_dt);
+    forEachSystem([this](Subsystem& s) { s.beginFrame(m_dt); });
     runStartPhase();
 
     m_fixedAccumulator += m_dt;
@@ -551,7 +576,7 @@ void World::step(double dt) {
         forEachComponent([this](Component* c) {
             if (c->m_started) guard(c, "fixedUpdate", [c] { c->fixedUpdate(); });
         });
-        for (auto& s : m_systems) s->afterFixedStep(kFixedDeltaTime);
+        forEachSystem([](Subsystem& s) { s.afterFixedStep(kFixedDeltaTime); });
     }
     if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
 
@@ -560,11 +585,11 @@ void World::step(double dt) {
     });
     runInvokes();
     runCoroutines();
-    for (auto& s : m_systems) s->animate(m_dt);
+    forEachSystem([this](Subsystem& s) { s.animate(m_dt); });
     forEachComponent([](Component* c) {
         if (c->m_started) guard(c, "lateUpdate", [c] { c->lateUpdate(); });
     });
-    for (auto& s : m_systems) s->endFrame();
+    forEachSystem([](Subsystem& s) { s.endFrame(); });
     processDestroyQueue();
 
     auto boundary = std::move(m_frameBoundary);

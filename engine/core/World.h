@@ -200,17 +200,26 @@ private:
     void freeObject(GameObject* o);
     template <class F>
     void forEachComponent(F&& fn);
+    template <class F>
+    void forEachSystem(F&& fn);
 
     std::unique_ptr<GameObject> m_sceneRoot;
     std::unique_ptr<GameObject> m_keptRoot;
     std::string m_sceneName;
     std::vector<Component*> m_components; // every attached component, in creation order; null once freed
     size_t m_freedComponents = 0;
-    std::vector<std::unique_ptr<Subsystem>> m_systems;
+    struct SystemEntry {
+        std::unique_ptr<Subsystem> system;
+        uint64_t serial = 0; // order of arrival
+        uint64_t phase = 0;  // the last phase that ran it
+    };
+    std::vector<SystemEntry> m_systems;
+    uint64_t m_systemSerial = 0, m_systemPhase = 0, m_systemsVersion = 0;
     std::unordered_map<std::type_index, Subsystem*> m_systemByType;
     std::vector<Invocation> m_invokes;
     std::deque<RoutineEntry> m_routines; // stable while routines start routines
     std::vector<PendingDestroy> m_destroyQueue;
+    std::vector<PendingDestroy> m_destroyDue; // scratch of processDestroyQueue
     std::vector<std::function<void()>> m_frameBoundary;
     std::unique_ptr<Clock> m_clock;
     Random m_random;
@@ -222,7 +231,6 @@ private:
     int m_batchDepth = 0;
     bool m_quit = false;
     bool m_tearingDown = false;
-    World* m_previousCurrent = nullptr;
 };
 
 } // namespace engine

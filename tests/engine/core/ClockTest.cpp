@@ -117,13 +117,22 @@ TEST(DurationText, MinutesAndHours) {
     EXPECT_EQ(engine::formatHoursMinutesSeconds(100 * 3600), "100:00:00");
 }
 
-TEST(ManualClockTime, SixtyFpsFramesAddUpExactly) {
+TEST(ManualClockTime, FramesAddUpExactly) {
     const DateTime start = at(2026, 12, 23, 9, 30);
-    ManualClock clock(start);
-    for (int i = 0; i < 3600; ++i) {
-        clock.advance(1.0 / 60.0);
-        if (i % 3 == 2) ASSERT_EQ(clock.now().milliseconds() - start.milliseconds(), (i + 1) / 3 * 50) << "frame " << i;
+    // Frames per second, and how many frames make a whole number of milliseconds.
+    const std::pair<int, int> rates[] = {{60, 3}, {30, 3}, {90, 9}, {144, 18}, {50, 1}};
+    for (auto [fps, whole] : rates) {
+        SCOPED_TRACE(std::to_string(fps) + " fps");
+        ManualClock clock(start);
+        for (int i = 1; i <= fps * 60; ++i) {
+            clock.advance(1.0 / fps);
+            if (i % whole == 0)
+                ASSERT_EQ(clock.now().milliseconds() - start.milliseconds(), int64_t(i) * 1000 / fps) << "frame " << i;
+        }
+        EXPECT_EQ(clock.now(), at(2026, 12, 23, 9, 31));
     }
+    ManualClock clock(start);
+    for (int i = 0; i < 3600; ++i) clock.advance(1.0 / 60.0);
     EXPECT_EQ(clock.now(), at(2026, 12, 23, 9, 31));
     clock.advance(86400.0);
     EXPECT_EQ(clock.now(), at(2026, 12, 24, 9, 31));

@@ -257,6 +257,27 @@ const std::vector<LifecycleCase>& lifecycleCases() {
           "d.onEnable", "c.awake", "c.onEnable", "a.start", "a2.start", "b.start", "c.start", "d.start", "a.update",
           "a2.update", "b.update", "c.update", "d.update", "|show E", "e.awake", "e.onEnable"}},
 
+        {"BatchHoldsBackOnlyWhatItBuilds",
+         [](Scene& s) {
+             auto* o = s.object("A");
+             auto* a = s.rec(o, "a");
+             s.w().beginBatch();
+             s.mark("hide");
+             o->setActive(false);
+             s.mark("show");
+             o->setActive(true);
+             s.mark("disable");
+             a->setEnabled(false);
+             s.mark("new");
+             s.rec(o, "n");
+             s.w().endBatch();
+             s.mark("activate");
+             s.w().activateTree(o);
+         },
+         // a woke before the batch, so its calls are owed at once; n waits.
+         {"a.awake", "a.onEnable", "|hide", "a.onDisable", "|show", "a.onEnable", "|disable", "a.onDisable", "|new",
+          "|activate", "n.awake", "n.onEnable"}},
+
         {"ReparentUnderHiddenParent",
          [](Scene& s) {
              auto* a = s.object("A");
