@@ -4,6 +4,8 @@
 
 #include "app/Registration.h"
 #include "engine/core/Clock.h"
+#include "engine/content/Content.h"
+#include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
@@ -55,8 +57,20 @@ Application::~Application() {
 
 bool Application::start(std::string& error) {
     const std::string scene = m_options.scene.empty() ? kStartScene : m_options.scene;
-    (void)scene;
     error.clear();
+    std::error_code ec;
+    if (!fs::is_directory(m_contentDir, ec)) {
+        error = m_contentDir.string() + ": the content folder does not exist";
+        return false;
+    }
+    m_world->system<engine::Content>().setContentDir(m_contentDir.string());
+    auto& scenes = m_world->system<engine::SceneManager>();
+    scenes.setFirstScene(kStartScene);
+    if (!scenes.loadSceneNow(scene)) {
+        error = "scene \"" + scene + "\" cannot be loaded from " + (m_contentDir / "scenes").string() +
+                " (see the log for the file and the problem)";
+        return false;
+    }
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
+#include "engine/content/ContentValidator.h"
 
 using json = nlohmann::ordered_json;
 
@@ -60,6 +61,13 @@ int runHeadless(const Options& options) {
 
 int runValidateContent(const Options& options) {
     Application app(options);
-    std::cerr << "bannerroad: content validation is not available in this build\n";
-    return 1;
+    const auto problems = engine::validateContent(app.contentDir().string());
+    for (const auto& p : problems) std::cerr << p.text() << "\n";
+    if (!problems.empty()) {
+        std::cerr << "bannerroad: " << problems.size() << " content problem" << (problems.size() == 1 ? "" : "s")
+                  << " in " << app.contentDir().string() << "\n";
+        return 1;
+    }
+    std::cout << "content ok: " << app.contentDir().string() << "\n";
+    return 0;
 }
