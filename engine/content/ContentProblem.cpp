@@ -6,8 +6,8 @@ namespace engine {
 
 std::string ContentProblem::text() const {
     std::string t = file;
-    if (!path.empty()) t += ": " + path;
-    return t + ": " + rule;
+    if (!path.empty()) t += (t.empty() ? "" : ": ") + path;
+    return t.empty() ? rule : t + ": " + rule;
 }
 
 bool ContentProblem::operator<(const ContentProblem& o) const {

@@ -29,7 +29,7 @@ TemplatePtr TemplateCache::get(std::string_view resourcePath) {
 TemplatePtr TemplateCache::getScene(std::string_view sceneName) {
     std::string why;
     if (!ResourcePath::isValidSceneName(sceneName, &why))
-        return TemplateParser::failed(std::string(sceneName), "", true, why, true);
+        return TemplateParser::failed("", "", true, why, true);
     std::vector<std::string> stack;
     return get(ResourcePath::sceneResource(sceneName), true, stack);
 }
@@ -44,7 +44,7 @@ TemplatePtr TemplateCache::get(std::string_view resourcePath, bool scene, std::v
     }
     std::string why;
     if (!ResourcePath::isValid(resourcePath, &why))
-        return TemplateParser::failed(std::string(resourcePath), std::string(resourcePath), scene, why, true);
+        return TemplateParser::failed("", std::string(resourcePath), scene, why, true);
     const std::string path(resourcePath);
     TemplateParser parser(*this, stack);
     TemplatePtr t = parser.parseFile(path, ResourcePath::fileFor(dir, path), scene);

@@ -71,6 +71,9 @@ struct FieldInfo {
 
 // What the content loader needs to read and write a value of one C++ type.
 struct TypeInfo {
+    TypeInfo() = default;
+    TypeInfo(FieldKind k, std::string n) : kind(k), name(std::move(n)) {}
+
     FieldKind kind = FieldKind::Int;
     std::string name;
 
