@@ -1,0 +1,184 @@
+#include "engine/services/LocalNotificationService.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+// Writes `text` to `file` through a temporary file, flushed to disk and then
+// renamed over the old one.
+bool writeAtomically(const std::filesystem::path& file, const std::string& text, std::string& why) {
+    const std::filesystem::path tmp = file.string() + ".tmp";
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return false;
+    }
+    size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            why = std::strerror(errno);
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return false;
+        }
+        done += static_cast<size_t>(n);
+    }
+    if (::fsync(fd) != 0 || ::close(fd) != 0) {
+        why = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::rename(tmp.c_str(), file.c_str()) != 0) {
+        why = std::strerror(errno);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::string text(const json& j, const char* key) {
+    if (!j.contains(key) || !j[key].is_string()) throw std::runtime_error(std::string("\"") + key + "\" is not a text");
+    return j[key].get<std::string>();
+}
+
+DateTime dateTime(const json& j, const char* key) {
+    auto t = DateTime::parse(text(j, key));
+    if (!t) throw std::runtime_error(std::string("\"") + key + "\" is not a date and time");
+    return *t;
+}
+
+} // namespace
+
+LocalNotificationService::LocalNotificationService(ServiceJournal& journal, std::filesystem::path file,
+                                                   std::function<DateTime()> now)
+    : m_journal(journal), m_file(std::move(file)), m_now(std::move(now)) {
+    if (!m_now) m_now = [] { return SystemClock().now(); };
+    load();
+}
+
+void LocalNotificationService::load() {
+    std::error_code ec;
+    if (m_file.empty() || !std::filesystem::exists(m_file, ec)) return;
+    std::ifstream in(m_file, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    std::vector<Notification> read;
+    try {
+        if (!in) throw std::runtime_error("cannot be read");
+        const json doc = json::parse(ss.str());
+        if (!doc.is_object() || !doc.contains("pending") || !doc["pending"].is_array())
+            throw std::runtime_error("no \"pending\" list");
+        for (size_t i = 0; i < doc["pending"].size(); ++i) {
+            const json& e = doc["pending"][i];
+            try {
+                if (!e.is_object()) throw std::runtime_error("not an object");
+                Notification n;
+                if (!e.contains("id") || !e["id"].is_number_integer()) throw std::runtime_error("\"id\" is not a whole number");
+                n.id = e["id"].get<int>();
+                n.title = text(e, "title");
+                n.body = text(e, "body");
+                if (!e.contains("delaySeconds") || !e["delaySeconds"].is_number())
+                    throw std::runtime_error("\"delaySeconds\" is not a number");
+                n.delaySeconds = e["delaySeconds"].get<double>();
+                n.smallIcon = text(e, "smallIcon");
+                n.largeIcon = text(e, "largeIcon");
+                n.customData = text(e, "customData");
+                n.scheduledAt = dateTime(e, "scheduledAt");
+                n.dueAt = dateTime(e, "dueAt");
+                read.push_back(std::move(n));
+            } catch (const std::exception& why) {
+                throw std::runtime_error("pending[" + std::to_string(i) + "]: " + why.what());
+            }
+        }
+    } catch (const std::exception& why) {
+        // Keep the damaged file for a look, out of the way of the next save.
+        const std::filesystem::path aside = m_file.string() + ".damaged";
+        std::filesystem::rename(m_file, aside, ec);
+        Log::error("notifications: " + m_file.string() + " is damaged (" + why.what() + "); moved to " + aside.string() +
+                   ", starting with no pending reminders");
+        return;
+    }
+    m_pending = std::move(read);
+    for (auto& n : m_pending) m_nextId = std::max(m_nextId, n.id + 1);
+}
+
+void LocalNotificationService::save() {
+    if (m_file.empty()) return;
+    json doc;
+    doc["version"] = 1;
+    doc["pending"] = json::array();
+    for (auto& n : m_pending)
+        doc["pending"].push_back({{"id", n.id},
+                                  {"title", n.title},
+                                  {"body", n.body},
+                                  {"delaySeconds", n.delaySeconds},
+                                  {"smallIcon", n.smallIcon},
+                                  {"largeIcon", n.largeIcon},
+                                  {"customData", n.customData},
+                                  {"scheduledAt", n.scheduledAt.toText()},
+                                  {"dueAt", n.dueAt.toText()}});
+    std::string why;
+    if (!writeAtomically(m_file, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why))
+        Log::error("notifications: cannot save " + m_file.string() + ": " + why);
+}
+
+void LocalNotificationService::initialize(bool cancelPending) {
+    m_initialized = true;
+    const DateTime now = m_now();
+    bool changed = false;
+    std::vector<Notification> keep;
+    for (auto& n : m_pending) {
+        if (n.dueAt <= now) {
+            Log::info("notification shown: " + n.title);
+            changed = true;
+        } else if (cancelPending) {
+            m_journal.notification(NotificationRecord{"cancel", n.title, n.body, n.delaySeconds});
+            changed = true;
+        } else {
+            keep.push_back(n);
+        }
+    }
+    m_pending = std::move(keep);
+    if (changed) save();
+}
+
+int LocalNotificationService::schedule(const std::string& title, const std::string& body, double delaySeconds,
+                                       const std::string& smallIcon, const std::string& largeIcon,
+                                       const std::string& customData) {
+    if (!std::isfinite(delaySeconds) || delaySeconds < 0) {
+        Log::warning("notifications: a delay of " + std::to_string(delaySeconds) + " s is not possible; showing it now");
+        delaySeconds = 0;
+    }
+    Notification n;
+    n.id = m_nextId++;
+    n.title = title;
+    n.body = body;
+    n.delaySeconds = delaySeconds;
+    n.smallIcon = smallIcon;
+    n.largeIcon = largeIcon;
+    n.customData = customData;
+    n.scheduledAt = m_now();
+    n.dueAt = n.scheduledAt.addSeconds(delaySeconds);
+    m_pending.push_back(n);
+    m_journal.notification(NotificationRecord{"schedule", title, body, delaySeconds});
+    save();
+    return n.id;
+}
+
+} // namespace engine

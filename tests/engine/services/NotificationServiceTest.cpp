@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/services/LocalNotificationService.h"
+
+namespace {
+
+using engine::DateTime;
+using engine::LocalNotificationService;
+
+struct Notifications : ::testing::Test {
+    TempDir dir;
+    std::filesystem::path file = dir.path / "notifications.json";
+    engine::ServiceJournal journal;
+    DateTime clock = DateTime::fromParts(2026, 3, 1, 12, 0, 0);
+
+    std::unique_ptr<LocalNotificationService> start() {
+        return std::make_unique<LocalNotificationService>(journal, file, [this] { return clock; });
+    }
+    void reminder(LocalNotificationService& n, const std::string& title, double delay) {
+        n.schedule(title, "Come back", delay, "icon_0", "icon_1", "From Notification");
+    }
+    static std::vector<std::string> actions(const std::vector<engine::NotificationRecord>& records) {
+        std::vector<std::string> out;
+        for (auto& r : records) out.push_back(r.action + " " + r.title);
+        return out;
+    }
+};
+
+TEST_F(Notifications, ScheduledRemindersSurviveARestartAndAreCancelledOnInitialize) {
+    {
+        auto n = start();
+        n->initialize(true);
+        reminder(*n, "first", 60);
+        reminder(*n, "second", 60);
+    }
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+    auto n = start();
+    auto pending = n->pending();
+    ASSERT_EQ(pending.size(), 2u);
+    EXPECT_EQ(pending[0].title, "first");
+    EXPECT_EQ(pending[0].body, "Come back");
+    EXPECT_EQ(pending[0].smallIcon, "icon_0");
+    EXPECT_EQ(pending[0].largeIcon, "icon_1");
+    EXPECT_EQ(pending[0].customData, "From Notification");
+    EXPECT_EQ(pending[0].dueAt, clock.addSeconds(60));
+    EXPECT_NE(pending[0].id, pending[1].id);
+
+    // Without cancelling, a restart keeps them.
+    n->initialize(false);
+    EXPECT_EQ(n->pending().size(), 2u);
+    n->initialize(true);
+    EXPECT_TRUE(n->pending().empty());
+    EXPECT_TRUE(start()->pending().empty());
+    EXPECT_EQ(actions(journal.takeNotifications()),
+              (std::vector<std::string>{"schedule first", "schedule second", "cancel first", "cancel second"}));
+}
+
+TEST_F(Notifications, ARemindersWhoseTimeCameIsShownNotCancelled) {
+    auto n = start();
+    reminder(*n, "soon", 60);
+    reminder(*n, "later", 600);
+    journal.takeNotifications();
+    clock = clock.addSeconds(120);
+    engine::Log::clear();
+    n->initialize(true);
+    EXPECT_EQ(actions(journal.takeNotifications()), (std::vector<std::string>{"cancel later"}));
+    EXPECT_EQ(engine::Log::take(), (std::vector<std::string>{"notification shown: soon"}));
+}
+
+TEST_F(Notifications, RecordsCarryTitleBodyAndDelayAsTheReportShowsThem) {
+    auto n = start();
+    n->schedule("Game Title", "Notification body", 60, "icon_0", "icon_1", "From Notification");
+    EXPECT_EQ(engine::ServiceJournal::toJson(journal.takeNotifications()).dump(),
+              R"([{"action":"schedule","title":"Game Title","body":"Notification body","delaySeconds":60}])");
+}
+
+TEST_F(Notifications, ADamagedFileIsReportedMovedAsideAndTheListStartsEmpty) {
+    const char* cases[] = {
+        "",
+        "{ not json",
+        R"([1, 2])",
+        R"({"pending": {}})",
+        R"({"pending": [{"id": 1, "title": "t"}]})",
+        R"({"pending": [{"id": 1, "title": "t", "body": "b", "delaySeconds": 60, "smallIcon": "", "largeIcon": "",
+            "customData": "", "scheduledAt": "yesterday", "dueAt": "2026-03-01 12:01:00.000"}]})",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        { std::ofstream(file) << text; }
+        engine::Log::clear();
+        auto n = start();
+        EXPECT_TRUE(n->pending().empty());
+        auto log = engine::Log::take();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(file.string()), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find("damaged"), std::string::npos) << log[0];
+        EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
+        // It works on from there.
+        reminder(*n, "fresh", 60);
+        EXPECT_EQ(start()->pending().size(), 1u);
+        std::filesystem::remove(file);
+    }
+}
+
+TEST_F(Notifications, ANegativeDelayShowsAtOnce) {
+    auto n = start();
+    reminder(*n, "now", -5);
+    EXPECT_EQ(n->pending()[0].dueAt, clock);
+}
+
+} // namespace

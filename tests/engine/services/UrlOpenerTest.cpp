@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "TempDir.h"
+#include "engine/core/Log.h"
+#include "engine/services/LocalUrlOpener.h"
+
+namespace {
+
+using engine::LocalUrlOpener;
+
+TEST(UrlOpener, OnlyTheStorePageOfAValidApplicationIdIsOpened) {
+    struct Case {
+        std::string url;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"market://details?id=com.bannerroad.game", true},
+        {"market://details?id=Com_Banner.Road9", true},
+        {"market://details?id=", false},
+        {"market://details?id=com.x;rm -rf ~", false},
+        {"market://details?id=com.x$(reboot)", false},
+        {"market://details?id=`id`", false},
+        {"market://details?id=a|b", false},
+        {"market://details?id=a&&b", false},
+        {"market://details?id=a b", false},
+        {"market://details?id=a'b", false},
+        {"market://details?id=a\"b", false},
+        {"market://details?id=a>out", false},
+        {"market://details?id=a\nb", false},
+        {std::string("market://details?id=a\0b", 22), false},
+        {"market://details?id=a&referrer=x", false},
+        {"market://details?id=a#x", false},
+        {"market://details?id=../../etc", false},
+        {"market://search?q=com.bannerroad.game", false},
+        {"MARKET://details?id=com.bannerroad.game", false},
+        {" market://details?id=com.bannerroad.game", false},
+        {"https://example.com/", false},
+        {"file:///etc/passwd", false},
+        {"--help", false},
+        {"", false},
+        {"market://details?id=" + std::string(256, 'a'), false},
+    };
+    engine::ServiceJournal journal;
+    LocalUrlOpener opener(journal, false);
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.url);
+        engine::Log::clear();
+        EXPECT_EQ(opener.open(c.url), c.allowed);
+        auto log = engine::Log::take();
+        if (c.allowed) {
+            EXPECT_TRUE(log.empty());
+            EXPECT_EQ(journal.takeUrls(), (std::vector<std::string>{c.url}));
+        } else {
+            ASSERT_EQ(log.size(), 1u);
+            EXPECT_NE(log[0].find("refused"), std::string::npos);
+            EXPECT_EQ(log[0].find('\n'), std::string::npos) << "a URL cannot break the log line";
+            EXPECT_TRUE(journal.takeUrls().empty());
+        }
+    }
+}
+
+// The opener program gets the URL as its one argument, not through a shell.
+TEST(UrlOpener, TheDesktopStartsTheOpenerWithTheUrlAsOneArgument) {
+    TempDir dir;
+    const auto script = dir.path / "fake-open";
+    const auto out = dir.path / "args";
+    {
+        std::ofstream s(script);
+        s << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > '" << out.string() << ".part' && mv '" << out.string() << ".part' '"
+          << out.string() << "'\n";
+    }
+    std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    engine::ServiceJournal journal;
+    LocalUrlOpener opener(journal, true, script.string());
+    ASSERT_TRUE(opener.open("market://details?id=com.bannerroad.game"));
+    for (int i = 0; i < 500 && !std::filesystem::exists(out); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(out);
+    std::string args((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(args, "1|market://details?id=com.bannerroad.game");
+
+    LocalUrlOpener missing(journal, true, (dir.path / "no-such-opener").string());
+    engine::Log::clear();
+    EXPECT_FALSE(missing.open("market://details?id=com.bannerroad.game"));
+    EXPECT_EQ(engine::Log::take().size(), 1u);
+}
+
+} // namespace
