@@ -1,0 +1,16 @@
+#include "engine/physics/BoxCollider.h"
+
+#include "engine/content/TypeInfo.h"
+
+namespace engine {
+
+WorldShape BoxCollider::shapeAt(const Vec3& position, const Quat& rotation, const Vec3& scale) const {
+    return WorldShape::box(position + rotation * (scale * center), rotation, glm::abs(scale * size) * 0.5f);
+}
+
+void BoxCollider::describe(TypeBuilder<BoxCollider>& t) {
+    t.inherit<Collider>();
+    t.field("size", &BoxCollider::size);
+}
+
+} // namespace engine

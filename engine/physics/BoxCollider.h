@@ -1,0 +1,17 @@
+#pragma once
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+// An oriented box: `size` along the object's local axes, scaled with it.
+class BoxCollider : public Collider {
+public:
+    Vec3 size{1.0f};
+
+    ShapeKind shapeKind() const override { return ShapeKind::Box; }
+    WorldShape shapeAt(const Vec3& position, const Quat& rotation, const Vec3& scale) const override;
+
+    static void describe(TypeBuilder<BoxCollider>& t);
+};
+
+} // namespace engine

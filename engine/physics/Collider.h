@@ -1,0 +1,58 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/WorldShape.h"
+
+namespace engine {
+
+class PhysicsSystem;
+class Rigidbody;
+template <class T>
+class TypeBuilder;
+
+// Base of the box, sphere and capsule colliders. An enabled collider on an
+// object active in the hierarchy takes part in the contact step; a trigger
+// only reports overlaps (onTriggerEnter), two solid colliders report a solid
+// contact (onCollisionEnter). Contacts are reported, never resolved: nothing
+// is pushed apart.
+class Collider : public Component {
+public:
+    ~Collider() override;
+
+    // Switchable at any time; an overlap that changes kind counts as a new one.
+    bool isTrigger = false;
+    // Centre of the shape in the object's local space.
+    Vec3 center{0.0f};
+
+    virtual ShapeKind shapeKind() const = 0;
+    // The shape in the world as the transforms stand now.
+    WorldShape worldShape() const;
+    // Built from a world pose (position, rotation, scale of the object).
+    virtual WorldShape shapeAt(const Vec3& position, const Quat& rotation, const Vec3& scale) const = 0;
+
+    Bounds bounds() const { return worldShape().bounds(); }
+    // The point of this collider nearest to a world point (the point itself
+    // when it lies inside).
+    Vec3 closestPoint(const Vec3& worldPoint) const { return worldShape().closestPoint(worldPoint); }
+    bool containsPoint(const Vec3& worldPoint) const { return worldShape().contains(worldPoint); }
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance) const;
+    // The body this collider moves with: on its own object or the nearest parent.
+    Rigidbody* attachedRigidbody() const;
+
+    static void describe(TypeBuilder<Collider>& t);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class PhysicsSystem;
+    static constexpr uint32_t kNoProxy = 0xffffffffu;
+    PhysicsSystem* m_system = nullptr;
+    uint32_t m_proxy = kNoProxy;
+};
+
+} // namespace engine

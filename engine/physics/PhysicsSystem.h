@@ -1,0 +1,145 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Subsystem.h"
+#include "engine/physics/Bounds.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/physics/WorldShape.h"
+
+namespace engine {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+class Transform;
+class World;
+
+// The contact step, run after every fixed step.
+//
+// Colliders register while enabled and active. Each step poses every one of
+// them from its transforms, keeps them sorted along the track axis z (sweep
+// and prune: the order changes little between steps, so an insertion pass
+// re-sorts it), and tests only pairs whose z intervals meet, at least one of
+// which belongs to a rigid body, and not both to the same body. Overlapping
+// pairs are remembered; a pair that was not overlapping in the previous step
+// is a new contact: a trigger contact when either side is a trigger, else a
+// solid contact. Contacts are collected first and delivered after the
+// detection, ordered by when the colliders were enabled, to every enabled
+// component of both objects; so handlers may destroy, re-parent, deactivate or
+// disable freely. A contact is dropped if before its turn either collider was
+// disabled, deactivated or its object destroyed, and one side is skipped if
+// the other side's handler switched it off.
+class PhysicsSystem : public Subsystem {
+public:
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
+
+    int order() const override { return -100; }
+    void afterFixedStep(double dt) override;
+
+    // Pulls bodies that are neither kinematic nor asleep, when they use it.
+    Vec3 gravity{0.0f, -9.81f, 0.0f};
+
+    // Queries read the transforms as they stand now. Results are in the
+    // order the colliders were enabled.
+    std::vector<Collider*> overlapPoint(const Vec3& point, bool includeTriggers = true) const;
+    // Colliders under a point of the x-y plane, whatever their depth (a ray
+    // along z through the point): picking on a flat map.
+    std::vector<Collider*> overlapPoint2D(const Vec2& point, bool includeTriggers = true) const;
+    std::vector<Collider*> overlapSphere(const Vec3& center, float radius, bool includeTriggers = true) const;
+    // Nearest collider along a ray within maxDistance.
+    bool raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                 bool includeTriggers = true) const;
+
+    // Whether the last step saw the two overlapping.
+    bool wereOverlapping(const Collider& a, const Collider& b) const;
+
+    struct Stats {
+        size_t colliders = 0;      // taking part in the last step
+        size_t candidatePairs = 0; // z intervals met, one side a body
+        size_t narrowTests = 0;    // bounds met too
+        size_t overlaps = 0;       // pairs overlapping after the step
+        size_t contacts = 0;       // new contacts raised
+    };
+    const Stats& lastStepStats() const { return m_stats; }
+    size_t registeredColliders() const { return m_liveProxies; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct Proxy {
+        Collider* collider = nullptr; // null: a free slot
+        uint64_t serial = 0;          // order of enabling, for a stable delivery order
+        WorldShape shape;
+        Rigidbody* body = nullptr;    // the owning body, or null for a static collider
+        bool trigger = false;
+        bool valid = false;
+    };
+    struct SapEntry {
+        float minZ, maxZ, minX, maxX, minY, maxY;
+        uint32_t proxy;
+        uint32_t flags;
+    };
+    struct Contact {
+        uint64_t first, second; // serials, lower first
+        Ref<Collider> a, b;
+        bool trigger;
+    };
+    struct Pose {
+        Vec3 position{0.0f};
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1.0f};
+        Rigidbody* body = nullptr;
+        bool pendingDestroy = false;
+    };
+
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void addBody(Rigidbody& b);
+    void removeBody(Rigidbody& b);
+
+    void integrateBodies(float dt);
+    void refreshProxies();
+    void sortSap();
+    void sweep();
+    void deliver();
+    void deliverTo(Collider& self, const Ref<Collider>& other, bool trigger);
+    Pose poseOf(const Transform& t);
+    Rigidbody* bodyOf(const GameObject* o) const;
+    bool takesPart(const Collider& c) const;
+    template <class Test>
+    std::vector<Collider*> query(bool includeTriggers, Test&& test) const;
+
+    // Pair sets: open addressing on 64-bit keys, zero meaning empty.
+    static bool tableInsert(std::vector<uint64_t>& table, size_t& count, uint64_t key);
+    static bool tableContains(const std::vector<uint64_t>& table, uint64_t key);
+    uint64_t pairKey(uint32_t p, uint32_t q, bool trigger) const;
+
+    World& m_world;
+    std::vector<Proxy> m_proxies;
+    std::vector<uint32_t> m_free;        // slots ready for reuse
+    std::vector<uint32_t> m_pendingFree; // freed since the last step; reused after the next
+    std::vector<SapEntry> m_sap;         // sorted by minZ
+    std::vector<uint64_t> m_pairs[2];    // overlapping pairs: previous and current step
+    size_t m_pairCount[2] = {0, 0};
+    int m_current = 0;
+    std::vector<Contact> m_contacts;
+    std::vector<Rigidbody*> m_bodies; // in order of enabling
+    std::vector<std::pair<const GameObject*, Rigidbody*>> m_bodyMap; // open addressing
+    size_t m_bodyMapCount = 0;
+    uint64_t m_nextSerial = 1;
+    size_t m_liveProxies = 0;
+    size_t m_addedSinceSort = 0;
+    bool m_needsCompaction = false;
+    bool m_delivering = false;
+    const Transform* m_cachedParent = nullptr;
+    Pose m_cachedParentPose;
+    Stats m_stats;
+};
+
+} // namespace engine

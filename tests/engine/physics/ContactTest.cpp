@@ -1,0 +1,321 @@
+#include "PhysicsFixture.h"
+
+namespace physics_test {
+namespace {
+
+// ---- kinds and the rigid-body rule ----------------------------------------------
+
+struct KindCase {
+    const char* name;
+    bool moverTrigger, otherTrigger;
+    const char* kind;
+};
+
+class ContactKind : public PhysicsTest, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(ContactKind, BothSidesHearOneContactOfTheRightKind) {
+    const KindCase& c = GetParam();
+    GameObject* mover = object("mover", {0, 0, 0});
+    capsule(mover, 0.5f, 2.0f, c.moverTrigger);
+    body(mover);
+    GameObject* other = object("other", {0.8f, 0, 0});
+    box(other, Vec3(1), c.otherTrigger);
+    step();
+    const std::string k = c.kind;
+    EXPECT_EQ(take(), (Lines{"mover " + k + " other", "other " + k + " mover"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ContactKind,
+                         ::testing::Values(KindCase{"TriggerOnMover", true, false, "trigger"},
+                                           KindCase{"TriggerOnStatic", false, true, "trigger"},
+                                           KindCase{"BothTriggers", true, true, "trigger"},
+                                           KindCase{"BothSolid", false, false, "solid"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BodyCase {
+    const char* name;
+    bool bodyOnA, bodyOnB, bodyOnParentOfA, aAndBUnderOneBody;
+    bool contact;
+};
+
+class RigidBodyRule : public PhysicsTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(RigidBodyRule, APairNeedsABodyOnOneSideAndNotTheSameBodyOnBoth) {
+    const BodyCase& c = GetParam();
+    GameObject* holder = world.createObject("holder");
+    const bool underHolder = c.bodyOnParentOfA || c.aAndBUnderOneBody;
+    if (underHolder) body(holder);
+    GameObject* a = object("a", {0, 0, 0}, underHolder ? &holder->transform() : nullptr);
+    GameObject* b = object("b", {0.5f, 0, 0}, c.aAndBUnderOneBody ? &holder->transform() : nullptr);
+    sphere(a);
+    sphere(b);
+    if (c.bodyOnA) body(a);
+    if (c.bodyOnB) body(b);
+    step(3);
+    EXPECT_EQ(take().size(), c.contact ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, RigidBodyRule,
+    ::testing::Values(BodyCase{"TwoStaticColliders", false, false, false, false, false},
+                      BodyCase{"BodyOnOneSide", true, false, false, false, true},
+                      BodyCase{"BodiesOnBothSides", true, true, false, false, true},
+                      BodyCase{"BodyOnAParent", false, false, true, false, true},
+                      BodyCase{"PartsOfOneBody", false, false, false, true, false},
+                      // Its own body makes a child a separate mover.
+                      BodyCase{"OwnBodyUnderAnotherBody", true, false, false, true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- one contact per overlap ------------------------------------------------------
+
+TEST_F(PhysicsTest, StayingInsideRaisesOneContactAndReenteringRaisesAnother) {
+    GameObject* mover = object("mover", {0, 0, 0});
+    sphere(mover);
+    body(mover);
+    GameObject* pad = object("pad", {0, 0, 0.5f});
+    box(pad, Vec3(1), true);
+    step(50);
+    EXPECT_EQ(take(), (Lines{"mover trigger pad", "pad trigger mover"}));
+
+    mover->transform().setPosition({0, 0, 10});
+    step(2);
+    EXPECT_TRUE(take().empty());
+    mover->transform().setPosition({0, 0, 0.2f});
+    step(5);
+    EXPECT_EQ(take(), (Lines{"mover trigger pad", "pad trigger mover"}));
+}
+
+TEST_F(PhysicsTest, AMoverCrossingAFieldTouchesEachObjectOnce) {
+    GameObject* mover = object("mover", {0, 0, -2});
+    capsule(mover, 0.3f, 1.8f);
+    body(mover);
+    for (int i = 0; i < 5; ++i) box(object("box" + std::to_string(i), {0, 0, 2.0f + i * 3.0f}), Vec3(1), true);
+    for (int i = 0; i < 200; ++i) {
+        mover->transform().translate({0, 0, 0.1f});
+        step();
+    }
+    Lines expected;
+    for (int i = 0; i < 5; ++i) expected.push_back("box" + std::to_string(i) + " trigger mover");
+    Lines heard;
+    for (auto& l : take())
+        if (l.rfind("box", 0) == 0) heard.push_back(l);
+    EXPECT_EQ(heard, expected);
+}
+
+TEST_F(PhysicsTest, SwitchingTriggerDuringAnOverlapRaisesOneContactOfTheNewKind) {
+    GameObject* ally = object("ally", {0, 0, 0});
+    auto* allyBody = capsule(ally, 0.5f, 2.0f, true);
+    body(ally);
+    GameObject* player = object("player", {0.6f, 0, 0});
+    capsule(player);
+    body(player);
+    step();
+    EXPECT_EQ(take(), (Lines{"ally trigger player", "player trigger ally"}));
+    allyBody->isTrigger = false; // the ally joins: now solid
+    step(10);
+    EXPECT_EQ(take(), (Lines{"ally solid player", "player solid ally"}));
+}
+
+// ---- what raises nothing ---------------------------------------------------------------
+
+TEST_F(PhysicsTest, DisabledCollidersInactiveAndDestroyedObjectsRaiseNothing) {
+    GameObject* mover = object("mover", {0, 0, 0});
+    sphere(mover, 1.0f);
+    body(mover);
+    GameObject* off = object("off", {0.5f, 0, 0});
+    box(off)->setEnabled(false);
+    GameObject* hidden = object("hidden", {-0.5f, 0, 0});
+    box(hidden);
+    hidden->setActive(false);
+    GameObject* parent = world.createObject("parent");
+    GameObject* doomedChild = object("doomedChild", {0, 0.5f, 0}, &parent->transform());
+    box(doomedChild);
+    world.destroy(parent); // pending until the end of the frame, after its fixed step
+    step(3);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(PhysicsTest, ReenablingAColliderWhileOverlappingRaisesANewContact) {
+    GameObject* mover = object("mover", {0, 0, 0});
+    sphere(mover);
+    body(mover);
+    GameObject* blast = object("blast", {0, 0, 0});
+    auto* area = sphere(blast, 2.0f, true);
+    step();
+    EXPECT_EQ(take().size(), 2u);
+    area->setEnabled(false);
+    step(3);
+    EXPECT_TRUE(take().empty());
+    area->setEnabled(true);
+    step();
+    EXPECT_EQ(take().size(), 2u);
+    mover->setActive(false);
+    step();
+    mover->setActive(true);
+    step();
+    EXPECT_EQ(take().size(), 2u);
+}
+
+TEST_F(PhysicsTest, DisabledComponentsDoNotHearContacts) {
+    GameObject* mover = object("mover", {0, 0, 0});
+    sphere(mover);
+    body(mover);
+    GameObject* pad = object("pad", {0, 0, 0});
+    box(pad, Vec3(1), true);
+    logOf(pad).setEnabled(false);
+    step();
+    EXPECT_EQ(take(), (Lines{"mover trigger pad"}));
+}
+
+// ---- delivery ---------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, ContactsArriveInTheOrderTheCollidersWereEnabled) {
+    // Placed against the order of creation along z, so the broad phase meets
+    // them the other way round.
+    GameObject* hazard = object("hazard", {0, 0, 0});
+    box(hazard, Vec3(10, 1, 10), true);
+    for (int i = 0; i < 4; ++i) {
+        GameObject* m = object("m" + std::to_string(i), {0, 0, 4.0f - 2.0f * i});
+        sphere(m, 0.3f);
+        body(m);
+    }
+    step();
+    EXPECT_EQ(take(), (Lines{"hazard trigger m0", "m0 trigger hazard", "hazard trigger m1", "m1 trigger hazard",
+                             "hazard trigger m2", "m2 trigger hazard", "hazard trigger m3", "m3 trigger hazard"}));
+}
+
+TEST_F(PhysicsTest, AHandlerMayReparentAndDisableTheMemberItKills) {
+    GameObject* crowd = world.createObject("crowd");
+    GameObject* dead = world.createObject("dead");
+    dead->transform().setPosition({0, 0, 100});
+    GameObject* hazard = object("hazard", {0, 0, 0});
+    box(hazard, Vec3(4, 1, 1), true);
+    std::vector<GameObject*> members;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* m = object("m" + std::to_string(i), {-1.0f + i, 0, 0}, &crowd->transform());
+        capsule(m, 0.3f, 1.8f);
+        body(m);
+        members.push_back(m);
+    }
+    logOf(hazard).react = [&](Collider& member) {
+        member.transform().setParent(&dead->transform());
+        member.setEnabled(false); // no second contact
+    };
+    step();
+    auto heard = take();
+    // The hazard switches each member off before its side hears.
+    EXPECT_EQ(heard, (Lines{"hazard trigger m0", "hazard trigger m1", "hazard trigger m2"}));
+    EXPECT_EQ(crowd->transform().childCount(), 0u);
+    EXPECT_EQ(dead->transform().childCount(), 3u);
+    for (auto* m : members) EXPECT_NEAR(m->transform().position().z, 0.0f, 1e-5f) << "world pose kept";
+    step(5);
+    EXPECT_TRUE(take().empty());
+}
+
+TEST_F(PhysicsTest, ASwitchedOffColliderDropsItsLaterContactsOfTheSameStep) {
+    // Two members step on a one-shot button in the same step: only the first counts.
+    GameObject* button = object("button", {0, 0, 0});
+    auto* pressPlate = box(button, Vec3(3, 1, 1), true);
+    for (int i = 0; i < 2; ++i) {
+        GameObject* m = object("m" + std::to_string(i), {-0.5f + i, 0, 0});
+        sphere(m, 0.3f);
+        body(m);
+    }
+    int fired = 0;
+    logOf(button).react = [&](Collider&) {
+        ++fired;
+        pressPlate->setEnabled(false);
+    };
+    step(3);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(take(), (Lines{"button trigger m0", "m0 trigger button"}));
+}
+
+TEST_F(PhysicsTest, AHandlerMayDestroyOrDeactivateObjectsStillWaitingForContacts) {
+    GameObject* bullet = object("bullet", {0, 0, 0});
+    sphere(bullet, 0.2f, true);
+    body(bullet);
+    GameObject* e1 = object("e1", {0.3f, 0, 0});
+    capsule(e1);
+    GameObject* e2 = object("e2", {-0.3f, 0, 0});
+    capsule(e2);
+    const engine::Ref<GameObject> e2Ref(e2);
+    GameObject* e3 = object("e3", {0, 0, 3});
+    capsule(e3);
+    int splashes = 0;
+    logOf(bullet).react = [&](Collider&) {
+        ++splashes;
+        bullet->setActive(false); // back to the pool
+    };
+    logOf(e1).react = [&](Collider&) { world.destroy(e2); };
+    step();
+    EXPECT_EQ(splashes, 1);
+    // The bullet hears e1 first and goes back to the pool; e1 still hears it
+    // and destroys e2, whose contact with the bullet is then dropped.
+    EXPECT_EQ(take(), (Lines{"bullet trigger e1", "e1 trigger bullet"}));
+    step(2);
+    EXPECT_TRUE(take().empty());
+    EXPECT_FALSE(e2Ref.alive());
+    bullet->transform().setPosition({0, 0, 3});
+    bullet->setActive(true); // enabled again, after e3
+    step();
+    EXPECT_EQ(splashes, 2);
+    EXPECT_EQ(take(), (Lines{"e3 trigger bullet", "bullet trigger e3"}));
+}
+
+TEST_F(PhysicsTest, AHandlerThatCreatesAColliderSeesItTakePartFromTheNextStep) {
+    GameObject* mover = object("mover", {0, 0, 0});
+    sphere(mover);
+    body(mover);
+    GameObject* pad = object("pad", {0, 0, 0});
+    box(pad, Vec3(1), true);
+    GameObject* spawned = nullptr;
+    logOf(pad).react = [&](Collider&) {
+        if (spawned) return;
+        spawned = object("spawned", {0, 0, 0});
+        box(spawned, Vec3(1), true);
+    };
+    step();
+    EXPECT_EQ(take(), (Lines{"mover trigger pad", "pad trigger mover"}));
+    step();
+    EXPECT_EQ(take(), (Lines{"mover trigger spawned", "spawned trigger mover"}));
+}
+
+// ---- bodies --------------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, ASleepingBodyStaysStillButStillTouches) {
+    GameObject* carrier = object("carrier", {0, 0, 0});
+    sphere(carrier, 0.5f);
+    auto* rb = body(carrier);
+    rb->setVelocity({0, 0, 5});
+    step(10); // 0.2 s
+    EXPECT_NEAR(carrier->transform().position().z, 1.0f, 1e-4f);
+    rb->sleep();
+    EXPECT_TRUE(rb->isSleeping());
+    step(10);
+    EXPECT_NEAR(carrier->transform().position().z, 1.0f, 1e-4f);
+    take();
+    GameObject* hammer = object("hammer", {0, 0, 3});
+    box(hammer, Vec3(1), true);
+    hammer->transform().setPosition({0, 0, 1.2f}); // a tween swings it onto the sleeping body
+    step();
+    EXPECT_EQ(take(), (Lines{"carrier trigger hammer", "hammer trigger carrier"}));
+    rb->wakeUp();
+    EXPECT_FALSE(rb->isSleeping());
+}
+
+TEST_F(PhysicsTest, GravityPullsOnlyBodiesThatAskForIt) {
+    GameObject* falling = world.createObject("falling");
+    auto* rb = falling->addComponent<engine::Rigidbody>();
+    rb->useGravity = true;
+    GameObject* kinematic = world.createObject("kinematic");
+    auto* k = kinematic->addComponent<engine::Rigidbody>();
+    k->useGravity = true;
+    k->isKinematic = true;
+    step(50); // 1 s
+    EXPECT_NEAR(falling->transform().position().y, -0.5f * 9.81f * 1.02f, 0.1f);
+    EXPECT_EQ(kinematic->transform().position().y, 0.0f);
+}
+
+} // namespace
+} // namespace physics_test
