@@ -368,6 +368,34 @@ TEST_F(Lifecycle, DestroyedObjectStaysInItsParentUntilEndOfFrame) {
     EXPECT_TRUE(kids[4].alive());
 }
 
+class Counter : public Component {
+public:
+    int updates = 0;
+    void update() override { ++updates; }
+};
+
+// Destroying most components compacts the world's list of them; the ones
+// left (and ones destroyed after that) must keep their places.
+TEST_F(Lifecycle, ManyDestroysKeepTheOthersUpdating) {
+    std::vector<Counter*> counters;
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 300; ++i) {
+        objects.push_back(object("O" + std::to_string(i)));
+        counters.push_back(objects.back()->addComponent<Counter>());
+    }
+    frames(1);
+    for (int i = 0; i < 300; ++i)
+        if (i % 6 != 0) w().destroy(objects[i]);
+    frames(1);
+    for (int i = 0; i < 300; i += 12) w().destroy(objects[i]);
+    std::vector<Counter*> added;
+    for (int i = 0; i < 10; ++i) added.push_back(object("New")->addComponent<Counter>());
+    frames(3);
+    for (int i = 6; i < 300; i += 12) EXPECT_EQ(counters[i]->updates, 5) << "object " << i;
+    for (auto* c : added) EXPECT_EQ(c->updates, 3);
+    EXPECT_EQ(w().sceneRoots().size(), 35u);
+}
+
 TEST_F(Lifecycle, RefReadsDeadAfterEndOfFrame) {
     auto* o = object("A");
     Ref<Recorder> r(rec(o, "a"));

@@ -176,6 +176,24 @@ TEST_F(TransformHierarchy, CyclesAreRefused) {
     EXPECT_EQ(w().sceneRoots().size(), 1u);
 }
 
+TEST_F(TransformHierarchy, DetachChildrenMakesThemRootsKeepingTheirPose) {
+    auto* p = object("P");
+    apply(p->transform(), {{1, 2, 3}, {0, 45, 0}, {2, 2, 2}});
+    auto* a = object("A", p);
+    auto* b = object("B", a);
+    a->transform().setLocalPosition({1, 0, 0});
+    const Vec3 worldA = a->transform().position();
+    EXPECT_EQ(b->transform().root(), &p->transform());
+    EXPECT_TRUE(b->transform().isChildOf(&p->transform()));
+    EXPECT_EQ(b->path(), "P/A/B");
+    p->transform().detachChildren();
+    EXPECT_EQ(p->transform().childCount(), 0u);
+    EXPECT_EQ(a->transform().parent(), nullptr);
+    EXPECT_TRUE(vecNear(a->transform().position(), worldA));
+    EXPECT_EQ(b->transform().root(), &a->transform());
+    EXPECT_EQ(b->getComponentInParent<coretest::Recorder>(), nullptr);
+}
+
 TEST_F(TransformHierarchy, FindByNameAndPath) {
     auto* a = object("A");
     auto* b = object("B", a);
