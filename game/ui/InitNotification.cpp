@@ -1,0 +1,48 @@
+#include "game/ui/InitNotification.h"
+
+#include "engine/core/World.h"
+#include "engine/services/Services.h"
+
+engine::Ref<InitNotification> InitNotification::instance;
+
+void InitNotification::describe(engine::TypeBuilder<InitNotification>& t) {
+    t.field("gameTitle", &InitNotification::gameTitle)
+        .field("notificationBody", &InitNotification::notificationBody)
+        .field("minute", &InitNotification::minute);
+}
+
+void InitNotification::awake() {
+    if (instance && instance.get() != this) {
+        // Destruction waits for the end of the frame; until then this copy does nothing.
+        m_duplicate = true;
+        destroy(&gameObject());
+        return;
+    }
+    instance = this;
+    world().dontDestroyOnLoad(&gameObject());
+}
+
+void InitNotification::start() {
+    if (m_duplicate) return;
+    world().system<engine::Services>().notifications().initialize(true);
+}
+
+void InitNotification::onApplicationFocus(bool focused) {
+    if (m_duplicate) return;
+    if (focused)
+        world().system<engine::Services>().notifications().initialize(true);
+    else
+        scheduleReminder();
+}
+
+void InitNotification::onApplicationQuit() {
+    if (m_duplicate) return;
+    scheduleReminder();
+}
+
+void InitNotification::scheduleReminder() {
+    // 0 hours, `minute` minutes, 0 seconds from now.
+    const double delay = 0 * 3600.0 + minute * 60.0 + 0;
+    world().system<engine::Services>().notifications().schedule(gameTitle, notificationBody, delay, "icon_0", "icon_1",
+                                                                "From Notification");
+}

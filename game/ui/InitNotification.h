@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+// Keeps one reminder pending while the player is away: scheduled whenever
+// the game loses focus or quits, cancelled whenever it comes back. One
+// instance lives for the whole run; a copy from a reloaded start scene
+// removes itself.
+class InitNotification : public engine::Component {
+public:
+    std::string gameTitle = "Game Title";
+    std::string notificationBody = "Notification body";
+    int minute = 1;
+
+    static engine::Ref<InitNotification> instance;
+
+    void awake() override;
+    void start() override;
+    void onApplicationFocus(bool focused) override;
+    void onApplicationQuit() override;
+
+    static void describe(engine::TypeBuilder<InitNotification>& t);
+
+private:
+    void scheduleReminder();
+    bool m_duplicate = false;
+};
