@@ -7,6 +7,10 @@
 #include <new>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/content/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
@@ -74,6 +78,51 @@ void BM_TweenUpdate(benchmark::State& state) {
     state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_TweenUpdate)->Unit(benchmark::kMicrosecond);
+
+// The gun in a crowd member's hand, fired by the shooting state's event.
+struct BenchGun : Component {
+    int shots = 0;
+    void shooting() { ++shots; }
+    static void describe(TypeBuilder<BenchGun>& t) { t.op("shooting", &BenchGun::shooting); }
+};
+
+// 1,000 crowd members of eight parts each on the character controller, half
+// running and leaning, half shooting, every one posing every frame.
+void BM_AnimatorStep1000(benchmark::State& state) {
+    ComponentRegistry::instance().add<BenchGun>("BenchGun");
+    World world;
+    AnimatorSystem& animators = AnimatorSystem::of(world);
+    animators.setContentRoot(BR_SOURCE_CONTENT_DIR);
+    const char* parts[] = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Gun", "Hat"};
+    std::vector<Animator*> crowd;
+    for (int i = 0; i < 1000; ++i) {
+        auto* o = world.createObject("member");
+        auto* body = world.createObject(parts[0], &o->transform());
+        for (int p = 1; p < 8; ++p) {
+            auto* part = world.createObject(parts[p], &body->transform());
+            if (p == 6) part->addComponent<BenchGun>();
+        }
+        auto* a = o->addComponent<Animator>();
+        a->controller.name = "Character";
+        crowd.push_back(a);
+    }
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        if (i % 2) {
+            crowd[i]->setFloat("Speed", 1);
+            crowd[i]->setBool("isMoveLeft", i % 4 == 1);
+        } else {
+            crowd[i]->setTrigger("shoot");
+        }
+    }
+    const double dt = 1.0 / 60.0;
+    for (int i = 0; i < 30; ++i) animators.animate(dt); // past the blends
+    const uint64_t before = g_allocations.load();
+    for (auto _ : state) animators.animate(dt);
+    const uint64_t allocs = g_allocations.load() - before;
+    state.counters["animators"] = static_cast<double>(animators.animatorCount());
+    state.counters["allocs_per_step"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_AnimatorStep1000)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

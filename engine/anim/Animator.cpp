@@ -237,33 +237,41 @@ void Animator::fireEvents(double from, double to) {
     }
 }
 
+namespace {
+// Depth first below `o`, active objects only: the first that has the operation takes it.
+bool callBelow(ComponentRegistry& registry, GameObject& o, const AnimEvent& e) {
+    for (auto& child : o.transform().children()) {
+        GameObject& c = *child;
+        if (!c.activeInHierarchy()) continue;
+        if (registry.callOn(c, e.op, e.arg) || callBelow(registry, c, e)) return true;
+    }
+    return false;
+}
+} // namespace
+
 void Animator::fire(const AnimEvent& e) {
     auto& registry = ComponentRegistry::instance();
     GameObject* receiver = &gameObject();
     if (!e.path.empty()) {
         Transform* t = transform().find(e.path);
         if (!t) {
-            warnMissing("event receiver " + e.path);
+            warnEvent(e, "no child \"" + e.path + "\" to receive the event \"" + e.op + "\"");
             return;
         }
         receiver = &t->gameObject();
     }
     if (registry.callOn(*receiver, e.op, e.arg)) return;
-    if (e.path.empty()) {
-        // The receiver is often a child (the gun in the character's hand).
-        std::vector<GameObject*> stack;
-        for (auto& c : receiver->transform().children()) stack.push_back(c.get());
-        std::reverse(stack.begin(), stack.end());
-        while (!stack.empty()) {
-            GameObject* o = stack.back();
-            stack.pop_back();
-            if (!o->activeInHierarchy()) continue;
-            if (registry.callOn(*o, e.op, e.arg)) return;
-            auto& kids = o->transform().children();
-            for (size_t k = kids.size(); k-- > 0;) stack.push_back(kids[k].get());
-        }
-    }
-    warnMissing("event operation " + e.op);
+    // The receiver is often a child (the gun in the character's hand).
+    if (e.path.empty() && callBelow(registry, *receiver, e)) return;
+    warnEvent(e, "nothing here has the operation \"" + e.op + "\" that the event calls");
+}
+
+void Animator::warnEvent(const AnimEvent& e, const std::string& problem) {
+    for (const void* w : m_warnedEvents)
+        if (w == &e) return;
+    m_warnedEvents.push_back(&e);
+    Log::warning("animator on " + gameObject().path() + " (controller \"" + m_controller->name() +
+                 "\", state \"" + m_controller->states()[m_state].name + "\"): " + problem);
 }
 
 // ---- pose ------------------------------------------------------------------------

@@ -98,6 +98,7 @@ private:
     void restoreRest();
     void bindParts();
     void warnMissing(std::string_view name);
+    void warnEvent(const AnimEvent& e, const std::string& problem);
     void playOp(std::string name) { play(name); }
     void setTriggerOp(std::string name) { setTrigger(std::string_view(name)); }
     void resetTriggerOp(std::string name) { resetTrigger(std::string_view(name)); }
@@ -123,6 +124,7 @@ private:
     bool m_needsReset = false;
     int m_systemIndex = -1;
     std::vector<std::string> m_warned;
+    std::vector<const void*> m_warnedEvents;
 };
 
 } // namespace engine
