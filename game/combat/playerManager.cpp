@@ -1,0 +1,135 @@
+#include "game/combat/playerManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "game/core/infoPlayer.h"
+#include "game/run/Drag.h"
+#include "game/run/GameManager.h"
+#include "game/run/moveCamera.h"
+
+engine::Ref<playerManager> playerManager::instance;
+
+void playerManager::describe(engine::TypeBuilder<playerManager>& t) {
+    t.field("capsule", &playerManager::capsule)
+        .field("aniPlayer", &playerManager::aniPlayer)
+        .field("distanceWithEnemy", &playerManager::distanceWithEnemy)
+        .field("shooting", &playerManager::shooting)
+        .field("parentHat", &playerManager::parentHat)
+        .field("materialsSkins", &playerManager::materialsSkins)
+        .field("skinnedMeshPlayer", &playerManager::skinnedMeshPlayer);
+    t.op("eventDied", &playerManager::eventDied)
+        .op("stateJump", &playerManager::stateJump)
+        .op("danceAni", &playerManager::danceAni)
+        .op("aniUpgrate", &playerManager::aniUpgrate)
+        .op("resetState", &playerManager::resetState)
+        .op("updateHat", &playerManager::updateHat)
+        .op("updateSkins", &playerManager::updateSkins);
+    t.rule([](const playerManager& p, engine::RuleReport& r) {
+        if (p.aniPlayer.isNull()) r.fail("aniPlayer", "the body's animator must be set");
+        if (p.parentHat.isNull()) r.fail("parentHat", "the hat holder must be set");
+        if (p.materialsSkins.empty()) r.fail("materialsSkins", "at least the default skin (id 0) is needed");
+    });
+}
+
+void playerManager::awake() {
+    instance = this;
+    actionAniDance.add([this] { danceAni(); }, this);
+}
+
+void playerManager::onDestroy() {
+    actionAniDance.removeOwner(this);
+    actionAniWin.removeOwner(this);
+}
+
+void playerManager::start() {
+    updateHat(infoPlayer::hatSelect);
+    updateSkins(infoPlayer::skinSelect);
+}
+
+void playerManager::update() { runAnimation(); }
+
+void playerManager::runAnimation() {
+    GameManager* run = GameManager::instancerManager.get();
+    engine::Animator* ani = aniPlayer.get();
+    if (!run || run->isBattle || isDied || !ani) return;
+    Drag* drag = Drag::instance.get();
+    if (!run->isFlash && !(drag && drag->isRun)) {
+        ani->setBool("isMoveLeft", false);
+        ani->setBool("isMoveRight", false);
+        ani->setFloat("Speed", -1.0f);
+        return;
+    }
+    ani->setFloat("Speed", 1.0f);
+    // Both or neither: no lean.
+    ani->setBool("isMoveLeft", run->isMoveLeft && !run->isMoveRight);
+    ani->setBool("isMoveRight", run->isMoveRight && !run->isMoveLeft);
+}
+
+void playerManager::eventDied() {
+    if (auto* ani = aniPlayer.get()) ani->setBool("died", true);
+    isDied = true;
+    if (auto* c = capsule.get()) c->setEnabled(false);
+    if (GameManager* run = GameManager::instancerManager.get())
+        if (auto* dead = run->playerDied.get()) transform().setParent(&dead->transform());
+    invoke("waitDied", 1.0, [this] { waitDied(); });
+}
+
+void playerManager::waitDied() { gameObject().setActive(false); }
+
+void playerManager::stateJump() {
+    if (auto* ani = aniPlayer.get()) ani->setTrigger("Jump");
+    engine::Transform& t = transform();
+    engine::Tween::moveY(t, 7.0f, 0.4f).onComplete([&t] {
+        engine::Tween::moveY(t, 0.0f, 0.5f).setEase(engine::Ease::InSine);
+    });
+}
+
+void playerManager::danceAni() {
+    transform().setLocalEulerAngles(engine::Vec3(0, 180, 0));
+    if (auto* ani = aniPlayer.get()) ani->setBool("dance", true);
+}
+
+void playerManager::aniUpgrate() {
+    if (auto* ani = aniPlayer.get()) ani->setTrigger("upgrate");
+}
+
+void playerManager::resetState() {
+    // What the last level left pending (a death about to hide the body, a
+    // jump in the air) must not reach into the new one.
+    cancelInvoke("waitDied");
+    engine::Tween::killTweensOf(transform());
+    gameObject().setActive(true);
+    transform().setPosition(engine::Vec3(0.0f));
+    transform().setRotation(engine::Quat(1, 0, 0, 0));
+    if (auto* ani = aniPlayer.get()) {
+        ani->setBool("dance", false);
+        ani->setBool("died", false);
+        ani->setTrigger("resetState");
+    }
+    if (auto* c = capsule.get()) {
+        c->setEnabled(true);
+        c->isTrigger = false;
+    }
+    isDied = false;
+    indexEnemy = 0;
+    isWin = false;
+    if (moveCamera* rig = moveCamera::instance.get()) rig->resetPosParentCamera();
+}
+
+void playerManager::updateHat(int idHat) {
+    auto* holder = parentHat.get();
+    if (!holder) return;
+    for (size_t i = 0; i < holder->transform().childCount(); ++i)
+        holder->transform().child(i)->gameObject().setActive(static_cast<int>(i) == idHat);
+}
+
+void playerManager::updateSkins(int idSkins) {
+    auto* body = skinnedMeshPlayer.get();
+    if (!body) return;
+    if (idSkins < 0 || idSkins >= static_cast<int>(materialsSkins.size())) {
+        engine::Log::warning("playerManager: no skin material for skin id " + std::to_string(idSkins));
+        return;
+    }
+    body->wear(materialsSkins[static_cast<size_t>(idSkins)]);
+}

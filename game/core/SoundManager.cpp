@@ -1,0 +1,93 @@
+#include "game/core/SoundManager.h"
+
+#include <string>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/World.h"
+#include "engine/store/Prefs.h"
+#include "game/core/infoPlayer.h"
+
+engine::Ref<SoundManager> SoundManager::instance;
+
+void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
+    t.field("listInfoTypeAudioSources", &SoundManager::listInfoTypeAudioSources)
+        .field("listInfoAudioClip", &SoundManager::listInfoAudioClip)
+        .field("imgBtnSound", &SoundManager::imgBtnSound)
+        .field("sprOnSound", &SoundManager::sprOnSound)
+        .field("sprOffSound", &SoundManager::sprOffSound);
+    t.op("eventOnOffSound", &SoundManager::eventOnOffSound).op("stopSound", &SoundManager::stopSoundByIndex);
+    t.rule([](const SoundManager& s, engine::RuleReport& r) {
+        for (int k = 0; k < kTypeAudioSourceCount; ++k) {
+            bool found = false;
+            for (const auto& row : s.listInfoTypeAudioSources) found = found || static_cast<int>(row.type) == k;
+            if (!found)
+                r.fail("listInfoTypeAudioSources",
+                       std::string("no row for ") + typeAudioSourceName(static_cast<typeAudioSource>(k)));
+        }
+        for (size_t i = 0; i < s.listInfoTypeAudioSources.size(); ++i)
+            if (s.listInfoTypeAudioSources[i].audioSource.isNull())
+                r.fail("listInfoTypeAudioSources/" + std::to_string(i) + "/audioSource", "must name an AudioSource");
+        for (int k = 0; k < kTypeAudioClipCount; ++k) {
+            bool found = false;
+            for (const auto& row : s.listInfoAudioClip) found = found || static_cast<int>(row.type) == k;
+            if (!found)
+                r.fail("listInfoAudioClip", std::string("no row for ") + typeAudioClipName(static_cast<typeAudioClip>(k)));
+        }
+        for (size_t i = 0; i < s.listInfoAudioClip.size(); ++i)
+            if (s.listInfoAudioClip[i].audioClip.empty())
+                r.fail("listInfoAudioClip/" + std::to_string(i) + "/audioClip", "must name a clip");
+    });
+}
+
+void SoundManager::start() {
+    instance = this;
+    // Reports name the channels by the names the game calls them.
+    for (auto& row : listInfoTypeAudioSources)
+        if (auto* src = row.audioSource.get(); src && src->label.empty()) src->label = typeAudioSourceName(row.type);
+    onOffSound();
+}
+
+engine::AudioSource* SoundManager::getAudioSource(typeAudioSource typeAudio) const {
+    for (const auto& row : listInfoTypeAudioSources)
+        if (row.type == typeAudio) return row.audioSource.get();
+    return nullptr;
+}
+
+const engine::ClipName* SoundManager::getAudioClip(typeAudioClip typeClip) const {
+    for (const auto& row : listInfoAudioClip)
+        if (row.type == typeClip) return &row.audioClip;
+    return nullptr;
+}
+
+void SoundManager::runSound(typeAudioSource typeAudio, typeAudioClip typeClip) {
+    engine::AudioSource* src = getAudioSource(typeAudio);
+    const engine::ClipName* clip = getAudioClip(typeClip);
+    if (!src || !clip) return;
+    src->label = typeAudioSourceName(typeAudio);
+    src->setClip(*clip, typeAudioClipName(typeClip));
+    src->play();
+}
+
+void SoundManager::stopSound(typeAudioSource typeAudio) {
+    if (engine::AudioSource* src = getAudioSource(typeAudio)) src->stop();
+}
+
+void SoundManager::showSwitch(bool on) {
+    if (auto* img = imgBtnSound.get()) img->sprite = on ? sprOnSound : sprOffSound;
+    world().system<engine::AudioSystem>().setListenerVolume(on ? 1.0f : 0.0f);
+}
+
+void SoundManager::onOffSound() { showSwitch(infoPlayer::onOffSound == 0); }
+
+void SoundManager::eventOnOffSound() {
+    if (infoPlayer::onOffSound != 0) {
+        showSwitch(true);
+        infoPlayer::onOffSound = 0;
+        engine::Prefs::setInt("onOffSound", 0);
+        runSound(typeAudioSource::audioSourceClick, typeAudioClip::audioClipClick);
+    } else {
+        showSwitch(false);
+        infoPlayer::onOffSound = 1;
+        engine::Prefs::setInt("onOffSound", 1);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "game/core/infoAudioClip.h"
+#include "game/core/infoTypeAudioSource.h"
+
+// The run scene's sound service: plays a clip on a named channel and owns the
+// game-wide sound switch (infoPlayer.onOffSound, 0 on, 1 off), which works
+// through the global listener volume so it silences every source.
+class SoundManager : public engine::Component {
+public:
+    static engine::Ref<SoundManager> instance;
+
+    std::vector<infoTypeAudioSource> listInfoTypeAudioSources;
+    std::vector<infoAudioClip> listInfoAudioClip;
+    engine::Ref<engine::Image> imgBtnSound;
+    engine::SpriteName sprOnSound;
+    engine::SpriteName sprOffSound;
+
+    void start() override;
+
+    // Puts the clip on the channel's player and starts it from the beginning,
+    // cutting off what that channel was playing. Unknown channel or clip: nothing.
+    void runSound(typeAudioSource typeAudio, typeAudioClip typeClip);
+    void stopSound(typeAudioSource typeAudio);
+    // First row of that kind, in list order; null when none.
+    engine::AudioSource* getAudioSource(typeAudioSource typeAudio) const;
+    const engine::ClipName* getAudioClip(typeAudioClip typeClip) const;
+
+    // The sound button: flips the switch; the click is heard only when the
+    // sound comes back on.
+    void eventOnOffSound();
+
+    // Bindable forms for content (a button that plays or stops one channel).
+    void stopSoundByIndex(int typeAudio) { stopSound(static_cast<typeAudioSource>(typeAudio)); }
+
+    static void describe(engine::TypeBuilder<SoundManager>& t);
+
+private:
+    // Applies the stored switch without changing it.
+    void onOffSound();
+    void showSwitch(bool on);
+};

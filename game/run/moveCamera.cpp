@@ -1,0 +1,25 @@
+#include "game/run/moveCamera.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/run/GameManager.h"
+#include "game/run/cameraController.h"
+
+engine::Ref<moveCamera> moveCamera::instance;
+
+void moveCamera::describe(engine::TypeBuilder<moveCamera>& t) {
+    t.op("eventMoveCameraFoward", &moveCamera::eventMoveCameraFoward)
+        .op("resetPosParentCamera", &moveCamera::resetPosParentCamera);
+}
+
+void moveCamera::eventMoveCameraFoward() {
+    if (!world().system<engine::Input>().getMouseButton(0)) return;
+    GameManager* run = GameManager::instancerManager.get();
+    if (!run) return;
+    transform().translate(transform().forward() * (run->speedRun * world().deltaTime()));
+}
+
+void moveCamera::resetPosParentCamera() {
+    transform().setPosition(engine::Vec3(0.0f));
+    if (cameraController* cam = cameraController::instance.get()) cam->resetPosition();
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+// The camera rig (the camera's parent): moves forward in step with the crowd
+// while the finger is down.
+class moveCamera : public engine::Component {
+public:
+    static engine::Ref<moveCamera> instance;
+
+    void awake() override { instance = this; }
+
+    // While button 0 is held: forward by GameManager.speedRun x frame time.
+    void eventMoveCameraFoward();
+    // Rig to the world origin, camera to its recorded local pose.
+    void resetPosParentCamera();
+
+    static void describe(engine::TypeBuilder<moveCamera>& t);
+};

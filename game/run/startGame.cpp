@@ -1,0 +1,41 @@
+#include "game/run/startGame.h"
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/run/GameManager.h"
+#include "game/run/eventPanelGame.h"
+
+void startGame::describe(engine::TypeBuilder<startGame>& t) {
+    t.field("isShow", &startGame::isShow);
+    t.op("pressStart", &startGame::pressStart)
+        .op("releaseStart", &startGame::releaseStart)
+        .op("showRepeat", &startGame::showRepeat);
+}
+
+void startGame::onPointerDown(const engine::PointerEvent&) { pressStart(); }
+void startGame::onPointerUp(const engine::PointerEvent&) { releaseStart(); }
+
+void startGame::showHint(bool show) {
+    if (transform().childCount() > 0) transform().child(0)->gameObject().setActive(show);
+}
+
+void startGame::pressStart() {
+    cancelInvoke("showRepeat");
+    if (!isShow) return;
+    isShow = false;
+    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->showHidePanel(panelType::PanelPlayGame);
+    showHint(false);
+}
+
+void startGame::releaseStart() {
+    if (world().system<engine::Input>().touchCount() > 1) return;
+    isShow = true;
+    GameManager* run = GameManager::instancerManager.get();
+    if (!run || !run->isBattle) invoke("showRepeat", kHintDelay, [this] { showRepeat(); });
+}
+
+void startGame::showRepeat() {
+    if (!isShow) return;
+    if (GameManager* run = GameManager::instancerManager.get(); run && (run->isBattle || run->isEnemyWin)) return;
+    showHint(true);
+}

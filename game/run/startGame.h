@@ -1,0 +1,29 @@
+#pragma once
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/ui/PointerHandler.h"
+
+// The start area of the main panel: the first press shows the run HUD
+// (which starts the run); after every release the hint (first child) comes
+// back 2 s later until the castle phase begins.
+class startGame : public engine::Component, public engine::PointerHandler {
+public:
+    static constexpr double kHintDelay = 2.0;
+
+    bool isShow = false;
+
+    void start() override { isShow = true; }
+
+    void onPointerDown(const engine::PointerEvent& e) override;
+    void onPointerUp(const engine::PointerEvent& e) override;
+
+    // Bindable forms of the press and the release (tests, scripts).
+    void pressStart();
+    void releaseStart();
+    void showRepeat();
+
+    static void describe(engine::TypeBuilder<startGame>& t);
+
+private:
+    void showHint(bool show);
+};

@@ -1,0 +1,54 @@
+#include "game/ui/eventLoadingInGame.h"
+
+#include <algorithm>
+
+#include "engine/content/SceneManager.h"
+#include "engine/core/World.h"
+#include "game/run/eventPanelGame.h"
+#include "game/ui/LoadingBar.h"
+
+engine::Ref<eventLoadingInGame> eventLoadingInGame::instance;
+
+void eventLoadingInGame::describe(engine::TypeBuilder<eventLoadingInGame>& t) {
+    t.field("imgBar", &eventLoadingInGame::imgBar).field("timeLoading", &eventLoadingInGame::timeLoading);
+    t.rule([](const eventLoadingInGame& l, engine::RuleReport& r) {
+        if (l.timeLoading < 0) r.fail("timeLoading", "must not be negative");
+        if (l.imgBar.isNull()) r.fail("imgBar", "the loading bar image must be set");
+    });
+}
+
+void eventLoadingInGame::onEnable() { setBarFill(0); }
+
+float eventLoadingInGame::barFill() const {
+    if (auto* img = imgBar.get()) return img->fillAmount();
+    return m_fill;
+}
+
+void eventLoadingInGame::setBarFill(float v) {
+    m_fill = std::clamp(v, 0.0f, 1.0f);
+    if (auto* img = imgBar.get()) img->setFillAmount(m_fill);
+}
+
+engine::Routine eventLoadingInGame::runAniLoading(bool isLoadSceneConstruction, bool isLoadSceneGamePlay) {
+    // Keep what this sequence needs: it runs on the caller's component.
+    engine::Ref<eventLoadingInGame> self(this);
+    engine::World& w = world();
+    if (isLoadSceneConstruction || isLoadSceneGamePlay) {
+        operation = w.system<engine::SceneManager>().loadSceneAsync(isLoadSceneConstruction ? "SceneConstruction"
+                                                                                             : "SampleScene");
+        if (operation) operation->allowSceneActivation = false;
+    }
+    fillAmount = loadingBarStep(timeLoading, w.deltaTime());
+    setBarFill(barFill() + fillAmount);
+    for (;;) {
+        co_await engine::nextFrame();
+        if (!self) co_return;
+        if (barFill() >= 1.0f) break;
+        setBarFill(barFill() + fillAmount);
+    }
+    if (isLoadSceneConstruction || isLoadSceneGamePlay) {
+        if (operation) operation->allowSceneActivation = true;
+    } else if (eventPanelGame* panels = eventPanelGame::instance.get()) {
+        panels->showHidePanel(panelType::PanelMain);
+    }
+}
