@@ -15,7 +15,7 @@ Quat quatFromEuler(const Vec3& d) {
 static float wrap360(float a) {
     a = std::fmod(a, 360.0f);
     if (a < 0) a += 360.0f;
-    if (a >= 359.9995f) a = 0.0f;
+    if (a >= 359.9995f || a == 0.0f) a = 0.0f; // also turns -0 into 0, which prints as "-0"
     return a;
 }
 

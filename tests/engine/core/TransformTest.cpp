@@ -226,6 +226,7 @@ TEST_P(EulerRoundTrip, QuaternionGivesTheAnglesBack) {
     EXPECT_TRUE(sameRotation(quatFromEuler(back), q, 1e-6f));
     for (int i = 0; i < 3; ++i) {
         EXPECT_GE(back[i], 0.0f);
+        EXPECT_FALSE(std::signbit(back[i])) << "no -0 in dumps";
         EXPECT_LT(back[i], 360.0f);
     }
     const bool gimbal = std::fabs(std::fabs(deltaAngle(0, e.x)) - 90.0f) < 1e-3f;
