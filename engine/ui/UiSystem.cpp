@@ -1,0 +1,425 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/FaceCamera.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
+
+namespace engine {
+namespace {
+
+enum SendKind { kDown, kUp, kClick, kDrag };
+
+UiRect centredOn(const UiRect& parent) {
+    const Vec2 h = parent.size() * 0.5f;
+    return UiRect{-h, h};
+}
+
+bool groupBlocksHere(const GameObject& o) {
+    for (auto* g : o.getComponents<CanvasGroup>())
+        if (g->enabled() && !g->blocksRaycasts) return false;
+    return true;
+}
+
+Color times(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+template <class T>
+void addOnce(std::vector<T*>& v, T& x) {
+    if (std::find(v.begin(), v.end(), &x) == v.end()) v.push_back(&x);
+}
+
+std::string pointText(Vec2 p) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
+    return buf;
+}
+
+} // namespace
+
+UiSystem::UiSystem(World& world)
+    : m_world(world), m_input(&world.system<Input>()), m_screen(&world.system<Screen>()) {
+    m_canvases.reserve(16);
+    m_ordered.reserve(16);
+    m_buttons.reserve(64);
+    m_draws.reserve(16);
+}
+
+// ---- registration ----------------------------------------------------------
+
+void UiSystem::addCanvas(Canvas& c) { addOnce(m_canvases, c); }
+void UiSystem::removeCanvas(Canvas& c) { std::erase(m_canvases, &c); }
+void UiSystem::addButton(Button& b) { addOnce(m_buttons, b); }
+void UiSystem::removeButton(Button& b) { std::erase(m_buttons, &b); }
+void UiSystem::addFaceCamera(FaceCamera& f) { addOnce(m_faceCameras, f); }
+void UiSystem::removeFaceCamera(FaceCamera& f) { std::erase(m_faceCameras, &f); }
+
+// ---- frame -----------------------------------------------------------------
+
+void UiSystem::beginFrame(double) {
+    layout();
+    const Input& in = *m_input;
+    if (in.getMouseButtonDown(0)) press(in.pressPosition());
+    if (in.getMouseButton(0) && in.pointerDelta() != Vec2(0.0f)) drag(in.mousePosition(), in.pointerDelta());
+    if (in.getMouseButtonUp(0)) release(in.releasePosition());
+}
+
+void UiSystem::endFrame() {
+    for (size_t i = 0; i < m_faceCameras.size(); ++i) m_faceCameras[i]->face();
+    layout();
+    refreshTints();
+}
+
+// ---- layout ----------------------------------------------------------------
+
+Canvas* UiSystem::rootCanvasOf(const GameObject& o) {
+    Canvas* found = nullptr;
+    for (const GameObject* p = &o; p; p = p->parentObject())
+        if (auto* c = p->getComponent<Canvas>()) found = c;
+    return found;
+}
+
+UiRect UiSystem::localRectOf(const GameObject& o) {
+    if (auto* c = o.getComponent<Canvas>(); c && c->isRootCanvas()) return c->rect();
+    if (auto* rt = o.getComponent<RectTransform>()) return rt->rect();
+    const GameObject* p = o.parentObject();
+    return p ? centredOn(localRectOf(*p)) : UiRect{};
+}
+
+Vec2 UiSystem::uiWorldToScreen(const GameObject& o, const Vec3& p) {
+    Canvas* c = rootCanvasOf(o);
+    if (c && c->renderMode == RenderMode::WorldSpace) {
+        Camera* cam = c->eventCamera();
+        return cam ? Vec2(cam->worldToScreenPoint(p)) : Vec2(0.0f);
+    }
+    return o.world().system<Screen>().fromUiSpace(Vec2(p));
+}
+
+void UiSystem::layout() {
+    for (size_t i = 0; i < m_canvases.size(); ++i)
+        if (m_canvases[i]->isRootCanvas()) layoutCanvas(*m_canvases[i]);
+}
+
+void UiSystem::layoutCanvas(Canvas& c) {
+    c.refresh(*m_screen);
+    layoutChildren(c.gameObject(), c.rect());
+}
+
+void UiSystem::layoutChildren(GameObject& o, const UiRect& rect) {
+    if (auto* grid = o.getComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->arrange(rect);
+    const auto& kids = o.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) layoutNode(*kids[i], rect);
+}
+
+void UiSystem::layoutNode(GameObject& o, const UiRect& parentRect) {
+    if (auto* rt = o.getComponent<RectTransform>()) {
+        rt->layout(parentRect, true);
+        layoutChildren(o, rt->rect());
+    } else {
+        layoutChildren(o, centredOn(parentRect));
+    }
+}
+
+void UiSystem::layoutSubtree(GameObject& o) {
+    Canvas* root = rootCanvasOf(o);
+    if (!root) {
+        // Outside any canvas a rect transform only sizes itself.
+        if (auto* rt = o.getComponent<RectTransform>()) rt->layout(UiRect{}, false);
+        return;
+    }
+    if (&root->gameObject() == &o) {
+        layoutCanvas(*root);
+        return;
+    }
+    GameObject& parent = *o.parentObject();
+    const UiRect parentRect = localRectOf(parent);
+    if (auto* grid = parent.getComponent<GridLayoutGroup>(); grid && grid->enabled())
+        layoutChildren(parent, parentRect); // the siblings move too
+    else
+        layoutNode(o, parentRect);
+}
+
+// ---- ordering and hit tests ----------------------------------------------
+
+const std::vector<Canvas*>& UiSystem::orderedCanvases() {
+    m_ordered.clear();
+    for (Canvas* c : m_canvases)
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) m_ordered.push_back(c);
+    if (m_ordered.size() < 2) return m_ordered;
+
+    // Hierarchy order: scene roots before kept roots, then sibling indices down the tree.
+    const std::vector<GameObject*> sceneRoots = m_world.sceneRoots();
+    auto key = [&](const Canvas* c) {
+        std::vector<int> k;
+        for (const GameObject* p = &c->gameObject(); p; p = p->parentObject()) {
+            k.push_back(p->transform().siblingIndex());
+            if (!p->parentObject())
+                k.push_back(std::find(sceneRoots.begin(), sceneRoots.end(), p) == sceneRoots.end() ? 1 : 0);
+        }
+        std::reverse(k.begin(), k.end());
+        return k;
+    };
+    std::stable_sort(m_ordered.begin(), m_ordered.end(), [&](const Canvas* a, const Canvas* b) {
+        const bool aScreen = a->renderMode == RenderMode::ScreenSpaceOverlay;
+        const bool bScreen = b->renderMode == RenderMode::ScreenSpaceOverlay;
+        if (aScreen != bScreen) return !aScreen;
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return key(a) < key(b);
+    });
+    return m_ordered;
+}
+
+bool UiSystem::hitsGraphic(const GameObject& o, const UiRect& rect, const HitRay& ray) const {
+    const Mat4 inv = o.transform().worldToLocalMatrix();
+    const Vec3 lo(inv * Vec4(ray.origin, 1.0f));
+    const Vec3 ld(inv * Vec4(ray.direction, 0.0f));
+    if (!(std::fabs(ld.z) > 1e-12f)) return false; // edge-on, or scaled to nothing
+    const float t = -lo.z / ld.z;
+    if (!ray.both && t < 0) return false;
+    const Vec3 q = lo + ld * t;
+    return rect.contains(Vec2(q));
+}
+
+GameObject* UiSystem::hitInTree(GameObject& o, const UiRect& parentRect, const HitRay& ray, bool isRoot) {
+    if (!o.activeSelf() || !groupBlocksHere(o)) return nullptr;
+    UiRect r;
+    if (isRoot) r = o.getComponent<Canvas>()->rect();
+    else if (auto* rt = o.getComponent<RectTransform>()) r = rt->rect();
+    else r = centredOn(parentRect);
+
+    const auto& kids = o.transform().children();
+    for (size_t i = kids.size(); i-- > 0;)
+        if (GameObject* hit = hitInTree(*kids[i], r, ray, false)) return hit;
+
+    for (auto& c : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (g && g->enabled() && g->raycastTarget) return hitsGraphic(o, r, ray) ? &o : nullptr;
+    }
+    return nullptr;
+}
+
+GameObject* UiSystem::hitTest(Vec2 p) {
+    const auto& cs = orderedCanvases();
+    for (size_t i = cs.size(); i-- > 0;) {
+        Canvas& c = *cs[i];
+        HitRay ray;
+        if (c.renderMode == RenderMode::WorldSpace) {
+            Camera* cam = c.eventCamera();
+            if (!cam) continue;
+            const Ray r = cam->screenPointToRay(p);
+            ray = HitRay{r.origin, r.direction, false};
+        } else {
+            ray = HitRay{Vec3(m_screen->toUiSpace(p), -1.0f), Vec3(0.0f, 0.0f, 1.0f), true};
+        }
+        if (GameObject* hit = hitInTree(c.gameObject(), UiRect{}, ray, true)) return hit;
+    }
+    return nullptr;
+}
+
+bool UiSystem::isPointerOverUi() { return hitTest(m_input->mousePosition()) != nullptr; }
+
+UiSystem::Handler UiSystem::handlerFor(GameObject* hit) {
+    for (GameObject* o = hit; o; o = o->parentObject()) {
+        bool any = false, refused = false;
+        for (auto& c : o->components()) {
+            if (!c->isActiveAndEnabled() || !dynamic_cast<PointerHandler*>(c.get())) continue;
+            any = true;
+            if (auto* b = dynamic_cast<Button*>(c.get()); b && !b->isInteractable()) refused = true;
+        }
+        if (any) return {o, refused};
+        if (auto* canvas = o->getComponent<Canvas>(); canvas && canvas->isRootCanvas()) break;
+    }
+    return {};
+}
+
+// ---- routing ---------------------------------------------------------------
+
+void UiSystem::send(GameObject& target, int kind, const PointerEvent& e) {
+    static const char* const names[] = {"onPointerDown", "onPointerUp", "onPointerClick", "onDrag"};
+    const auto& comps = target.components();
+    for (size_t i = 0; i < comps.size(); ++i) {
+        Component* c = comps[i].get();
+        if (!c->isActiveAndEnabled()) continue;
+        auto* h = dynamic_cast<PointerHandler*>(c);
+        if (!h) continue;
+        m_world.guarded(c, names[kind], [h, kind, &e] {
+            switch (kind) {
+            case kDown: h->onPointerDown(e); break;
+            case kUp: h->onPointerUp(e); break;
+            case kClick: h->onPointerClick(e); break;
+            default: h->onDrag(e); break;
+            }
+        });
+    }
+}
+
+void UiSystem::press(Vec2 p) {
+    m_press = nullptr;
+    m_pressPosition = p;
+    const Handler h = handlerFor(hitTest(p));
+    if (!h.object || h.refused) return;
+    m_press = h.object;
+    send(*h.object, kDown, PointerEvent{p, p, Vec2(0.0f), h.object});
+}
+
+void UiSystem::drag(Vec2 p, Vec2 delta) {
+    GameObject* t = m_press.get();
+    if (!t || !t->activeInHierarchy()) return;
+    send(*t, kDrag, PointerEvent{p, m_pressPosition, delta, t});
+}
+
+void UiSystem::release(Vec2 p) {
+    GameObject* t = m_press.get();
+    m_press = nullptr;
+    if (!t || !t->activeInHierarchy()) return;
+    const Handler under = handlerFor(hitTest(p));
+    const PointerEvent e{p, m_pressPosition, Vec2(0.0f), t};
+    send(*t, kUp, e);
+    if (under.object == t && !under.refused && t->activeInHierarchy()) send(*t, kClick, e);
+}
+
+bool UiSystem::click(std::string_view path, std::string& error) {
+    GameObject* o = m_world.findIncludingInactive(path);
+    if (!o) {
+        error = "no UI object \"" + std::string(path) + "\"";
+        return false;
+    }
+    return clickObject(*o, error);
+}
+
+bool UiSystem::clickObject(GameObject& o, std::string& error) {
+    layout();
+    const std::string name = o.path();
+    if (!o.activeInHierarchy()) {
+        const GameObject* off = &o;
+        for (const GameObject* p = &o; p; p = p->parentObject())
+            if (!p->activeSelf()) off = p;
+        error = name + " is hidden" + (off == &o ? std::string(" (inactive)") : " (" + off->path() + " is inactive)");
+        return false;
+    }
+    Canvas* canvas = rootCanvasOf(o);
+    if (!canvas) {
+        error = name + " is not on a canvas";
+        return false;
+    }
+    if (!canvas->isActiveAndEnabled()) {
+        error = name + " is hidden (its canvas " + canvas->gameObject().path() + " is disabled)";
+        return false;
+    }
+    const Handler h = handlerFor(&o);
+    if (!h.object) {
+        error = name + " takes no presses (nothing on it or above it handles one)";
+        return false;
+    }
+    if (h.refused) {
+        error = name + (h.object == &o ? std::string() : " (button " + h.object->path() + ")") + " is not interactable";
+        return false;
+    }
+    if (canvas->renderMode == RenderMode::WorldSpace && !canvas->eventCamera()) {
+        error = name + " is on a world-space canvas that no camera sees";
+        return false;
+    }
+    const UiRect r = localRectOf(o);
+    const Vec2 centre = uiWorldToScreen(o, o.transform().transformPoint(Vec3(r.center(), 0.0f)));
+    if (!(centre.x >= 0 && centre.y >= 0 && centre.x <= m_screen->width() && centre.y <= m_screen->height())) {
+        error = name + " is off screen (its centre is at " + pointText(centre) + ")";
+        return false;
+    }
+    GameObject* hit = hitTest(centre);
+    const Handler at = handlerFor(hit);
+    if (at.object != h.object) {
+        error = name + (hit ? " is covered by " + hit->path() : std::string(" does not take presses at its centre")) +
+                " at " + pointText(centre);
+        return false;
+    }
+    const PointerEvent e{centre, centre, Vec2(0.0f), h.object};
+    send(*h.object, kDown, e);
+    if (!h.object->activeInHierarchy()) return true; // hidden by its own press
+    send(*h.object, kUp, e);
+    if (h.object->activeInHierarchy()) send(*h.object, kClick, e);
+    return true;
+}
+
+// ---- drawing ---------------------------------------------------------------
+
+void UiSystem::refreshTints() {
+    for (Button* b : m_buttons)
+        if (Graphic* g = b->targetGraphic.get()) g->setTint(b->currentTint());
+}
+
+const std::vector<UiCanvasDraw>& UiSystem::drawLists() {
+    layout();
+    refreshTints();
+    const auto& cs = orderedCanvases();
+    m_draws.resize(cs.size());
+    for (size_t i = 0; i < cs.size(); ++i) {
+        UiCanvasDraw& d = m_draws[i];
+        d.canvas = cs[i];
+        d.renderMode = cs[i]->renderMode;
+        d.sortingOrder = cs[i]->sortingOrder;
+        d.camera = d.renderMode == RenderMode::WorldSpace ? cs[i]->eventCamera() : nullptr;
+        d.items.clear();
+        collectDraws(d, cs[i]->gameObject(), UiRect{}, 1.0f, true);
+    }
+    return m_draws;
+}
+
+void UiSystem::collectDraws(UiCanvasDraw& out, GameObject& o, const UiRect& parentRect, float alpha, bool isRoot) {
+    if (!o.activeSelf()) return;
+    UiRect r;
+    if (isRoot) r = out.canvas->rect();
+    else if (auto* rt = o.getComponent<RectTransform>()) r = rt->rect();
+    else r = centredOn(parentRect);
+    for (auto* g : o.getComponents<CanvasGroup>())
+        if (g->enabled()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+
+    for (auto& c : o.components()) {
+        auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (!g || !g->enabled()) continue;
+        UiDrawItem it;
+        it.graphic = g;
+        it.image = dynamic_cast<const Image*>(g);
+        it.text = dynamic_cast<const Text*>(g);
+        if (!it.image && !it.text) continue;
+        it.color = times(g->color, g->tint());
+        it.color.a *= alpha;
+        if (!(it.color.a > 0)) continue;
+        if (it.text && it.text->text.empty()) continue;
+        if (it.image && it.image->fillMethod != FillMethod::None && !(it.image->fillAmount() > 0)) continue;
+
+        it.localRect = r;
+        it.localToWorld = o.transform().localToWorldMatrix();
+        const Vec2 corners[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
+        it.screenRect = UiRect{Vec2(1e30f), Vec2(-1e30f)};
+        for (int k = 0; k < 4; ++k) {
+            it.worldCorners[k] = Vec3(it.localToWorld * Vec4(corners[k], 0.0f, 1.0f));
+            if (out.renderMode == RenderMode::WorldSpace)
+                it.screenCorners[k] = out.camera ? Vec2(out.camera->worldToScreenPoint(it.worldCorners[k])) : Vec2(0.0f);
+            else
+                it.screenCorners[k] = m_screen->fromUiSpace(Vec2(it.worldCorners[k]));
+            it.screenRect.min = glm::min(it.screenRect.min, it.screenCorners[k]);
+            it.screenRect.max = glm::max(it.screenRect.max, it.screenCorners[k]);
+        }
+        it.pixelsPerUnit = r.height() > 0 ? glm::length(it.screenCorners[1] - it.screenCorners[0]) / r.height()
+                                          : out.canvas->scaleFactor();
+        if (it.text) it.fontSizePx = static_cast<float>(it.text->fontSize) * it.pixelsPerUnit;
+        out.items.push_back(it);
+    }
+
+    const auto& kids = o.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) collectDraws(out, *kids[i], r, alpha, false);
+}
+
+} // namespace engine
