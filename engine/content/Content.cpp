@@ -43,35 +43,42 @@ std::vector<std::string> splitPath(std::string_view path) {
     }
 }
 
-bool usable(const GameObject& o, bool activeOnly) {
-    return !o.isPendingDestroy() && (!activeOnly || o.activeInHierarchy());
+struct Pass {
+    bool skipDying;
+    bool activeOnly;
+};
+
+bool usable(const GameObject& o, Pass p) {
+    return !(p.skipDying && o.isPendingDestroy()) && (!p.activeOnly || o.activeInHierarchy());
 }
 
-GameObject* searchName(GameObject& o, const std::string& name, bool activeOnly) {
-    if (!usable(o, activeOnly)) return nullptr;
+GameObject* searchName(GameObject& o, const std::string& name, Pass p) {
+    if (!usable(o, p)) return nullptr;
     if (o.name() == name) return &o;
     for (auto& ch : o.transform().children())
-        if (GameObject* g = searchName(*ch, name, activeOnly)) return g;
+        if (GameObject* g = searchName(*ch, name, p)) return g;
     return nullptr;
 }
 
-// A scene object by name (anywhere) or by path from a root; active objects
-// first, and never one that is about to be destroyed (a level being replaced).
+// A scene object by name (anywhere) or by path from a root. Active objects
+// first; objects under something marked for destruction (a level being
+// replaced) only when nothing else matches, since a survivor such as the
+// player may still sit there until the frame ends.
 GameObject* findInWorld(World& world, const std::string& path) {
     const auto segs = splitPath(path);
     const auto roots = world.roots();
-    for (bool activeOnly : {true, false}) {
+    for (Pass pass : {Pass{true, true}, Pass{true, false}, Pass{false, true}, Pass{false, false}}) {
         for (GameObject* r : roots) {
             if (segs.size() == 1) {
-                if (GameObject* g = searchName(*r, segs[0], activeOnly)) return g;
+                if (GameObject* g = searchName(*r, segs[0], pass)) return g;
                 continue;
             }
-            if (r->name() != segs[0] || !usable(*r, activeOnly)) continue;
+            if (r->name() != segs[0] || !usable(*r, pass)) continue;
             GameObject* at = r;
             for (size_t k = 1; at && k < segs.size(); ++k) {
                 GameObject* next = nullptr;
                 for (auto& ch : at->transform().children())
-                    if (ch->name() == segs[k] && usable(*ch, activeOnly)) {
+                    if (ch->name() == segs[k] && usable(*ch, pass)) {
                         next = ch.get();
                         break;
                     }

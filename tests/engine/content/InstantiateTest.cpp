@@ -67,7 +67,7 @@ TEST_F(ContentTest, NamesOutsideTheTreeAreSceneObjectsAndTheTreeComesFirst) {
     EXPECT_EQ(objs[3].get(), slot);
 }
 
-TEST_F(ContentTest, SceneObjectsAboutToBeDestroyedAreNotReferenced) {
+TEST_F(ContentTest, SceneObjectsAboutToBeDestroyedComeLast) {
     // Replacing a level: the old copy stays in the tree until the frame ends.
     GameObject* oldOne = world.createObject("GameManager");
     world.destroy(oldOne);
@@ -75,6 +75,13 @@ TEST_F(ContentTest, SceneObjectsAboutToBeDestroyedAreNotReferenced) {
     files.write("T.json", R"({"name": "T", "components": [{"type": "Mover", "target": "GameManager"}]})");
     GameObject* t = content().instantiate("T");
     EXPECT_EQ(t->getComponent<Mover>()->target.get(), fresh);
+
+    // ...but a survivor still inside a dying level is found when nothing else matches.
+    GameObject* oldLevel = world.createObject("OldLevel");
+    GameObject* player = world.createObject("Player", &oldLevel->transform());
+    world.destroy(oldLevel);
+    files.write("U.json", R"({"name": "U", "components": [{"type": "Mover", "target": "Player"}]})");
+    EXPECT_EQ(content().instantiate("U")->getComponent<Mover>()->target.get(), player);
 }
 
 TEST_F(ContentTest, NestedPrefabsWithOverrides) {
