@@ -3,6 +3,8 @@
 #include <unistd.h>
 
 #include "app/Registration.h"
+#include "app/SnapshotSources.h"
+#include "engine/services/Services.h"
 #include "engine/core/Clock.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
@@ -46,6 +48,18 @@ Application::Application(Options options) : m_options(std::move(options)) {
         m_manualClock = clock.get();
         m_world->setClock(std::move(clock));
     }
+
+    engine::ServiceSettings services;
+    services.dataDir = m_dataDir;
+    switch (m_options.adsMode()) {
+    case Options::Ads::Complete: services.adOutcome = engine::AdOutcome::Complete; break;
+    case Options::Ads::Cancel: services.adOutcome = engine::AdOutcome::Cancel; break;
+    case Options::Ads::Interactive: services.adOutcome = engine::AdOutcome::Interactive; break;
+    }
+    // Only a player at a desktop gets a browser opened for them.
+    services.launchUrls = !m_options.headless;
+    m_world->provide(std::make_unique<engine::Services>(*m_world, services));
+    installSnapshotSources();
 }
 
 Application::~Application() {

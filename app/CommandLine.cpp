@@ -141,6 +141,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             return fail("unknown option '" + a + "'");
         }
     }
+    if (o.headless && o.ads && *o.ads == Options::Ads::Interactive)
+        return fail("--ads interactive needs a window: use complete or cancel with --headless");
     if (o.autoplay && !o.headless) return fail("--autoplay runs headless: add --headless");
     if (o.autoplay && o.script) return fail("--autoplay and --script cannot be combined");
     return cl;

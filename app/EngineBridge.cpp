@@ -1,16 +1,22 @@
 #include "app/EngineBridge.h"
 
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+
 namespace bridge {
-void pointerDown(engine::World&, engine::Vec2) {}
-void pointerMove(engine::World&, engine::Vec2) {}
-void pointerUp(engine::World&, engine::Vec2) {}
-void setScreenSize(engine::World&, int, int) {}
+
+void pointerDown(engine::World& w, engine::Vec2 p) { w.system<engine::Input>().pointerDown(p); }
+void pointerMove(engine::World& w, engine::Vec2 p) { w.system<engine::Input>().pointerMove(p); }
+void pointerUp(engine::World& w, engine::Vec2 p) { w.system<engine::Input>().pointerUp(p); }
+void setScreenSize(engine::World& w, int width, int height) { w.system<engine::Input>().setScreenSize(width, height); }
+
 bool click(engine::World& w, const std::string& path, std::string& why) {
-    if (!w.findIncludingInactive(path)) {
+    engine::GameObject* target = w.findIncludingInactive(path);
+    if (!target) {
         why = "no UI object \"" + path + "\"";
         return false;
     }
-    why = "user interface not available";
-    return false;
+    return w.system<engine::UiSystem>().clickObject(*target, why);
 }
+
 } // namespace bridge

@@ -1,11 +1,28 @@
 #include "app/Registration.h"
 
+#include "engine/anim/AnimRegistration.h"
+#include "engine/audio/AudioComponents.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/particles/ParticleComponents.h"
+#include "engine/physics/PhysicsComponents.h"
+#include "engine/tween/TweenRegistration.h"
+#include "engine/ui/UiRegistration.h"
+#include "engine/view/RenderDataComponents.h"
+#include "engine/view/ViewRegistration.h"
+#include "game/GameComponents.h"
 
 void registerAllComponents() {
     static bool done = false;
     if (done) return;
     done = true;
     auto& r = engine::ComponentRegistry::instance();
-    (void)r;
+    engine::registerTweenComponents(r);
+    engine::registerPhysicsComponents(r);
+    engine::registerAnimComponents(r);
+    engine::registerParticleComponents(r);
+    engine::registerViewComponents(r);
+    engine::registerRenderDataComponents(r);
+    engine::registerUiComponents(r);
+    engine::registerAudioComponents(r);
+    registerGameComponents(r);
 }

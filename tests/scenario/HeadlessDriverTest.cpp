@@ -148,3 +148,22 @@ TEST(StoreTool, ReadsWhatTheGameFolderHolds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Headless, LosingFocusSchedulesTheReminderAndRegainingItCancels) {
+    const auto r = run(R"([{"wait": 0.1}, {"focus": false}, {"dump": "away"}, {"focus": true}, {"dump": "back"}])");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json rep = report();
+    const json& away = rep["snapshots"][0]["notifications"];
+    ASSERT_FALSE(away.empty()) << rep.dump(2);
+    const json& scheduled = away.back();
+    EXPECT_EQ(scheduled["action"], "schedule");
+    EXPECT_FALSE(scheduled["title"].get<std::string>().empty());
+    EXPECT_GT(scheduled["delaySeconds"].get<double>(), 0);
+    const json& back = rep["snapshots"][1]["notifications"];
+    ASSERT_FALSE(back.empty());
+    EXPECT_EQ(back.back()["action"], "cancel");
+}
+
+} // namespace

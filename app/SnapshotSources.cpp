@@ -1,0 +1,36 @@
+#include "app/SnapshotSources.h"
+
+#include "app/Application.h"
+#include "app/Snapshot.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/RecordingAudioBackend.h"
+#include "engine/services/Services.h"
+#include "game/GameSnapshot.h"
+
+void installSnapshotSources() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Snapshot::setProvider("panels", [](Application&, nlohmann::ordered_json& v) {
+        v = nlohmann::ordered_json::array();
+        for (auto& name : shownPanelNames()) v.push_back(name);
+    });
+    Snapshot::setProvider("crowd", [](Application&, nlohmann::ordered_json& v) { v = crowdSize(); });
+    Snapshot::setProvider("sounds", [](Application& app, nlohmann::ordered_json& v) {
+        if (auto* audio = app.world().findSystem<engine::AudioSystem>())
+            if (auto* rec = audio->recorder()) v = engine::RecordingAudioBackend::toJson(rec->take());
+    });
+    auto services = [](Application& app) { return app.world().findSystem<engine::Services>(); };
+    Snapshot::setProvider("analytics", [services](Application& app, nlohmann::ordered_json& v) {
+        if (auto* s = services(app)) v = engine::ServiceJournal::toJson(s->journal().takeAnalytics());
+    });
+    Snapshot::setProvider("ads", [services](Application& app, nlohmann::ordered_json& v) {
+        if (auto* s = services(app)) v = engine::ServiceJournal::toJson(s->journal().takeAds());
+    });
+    Snapshot::setProvider("notifications", [services](Application& app, nlohmann::ordered_json& v) {
+        if (auto* s = services(app)) v = engine::ServiceJournal::toJson(s->journal().takeNotifications());
+    });
+    Snapshot::setProvider("urls", [services](Application& app, nlohmann::ordered_json& v) {
+        if (auto* s = services(app)) v = engine::ServiceJournal::toJson(s->journal().takeUrls());
+    });
+}
