@@ -130,6 +130,24 @@ TEST_F(ContentTest, NestedPrefabsWithOverrides) {
     EXPECT_FLOAT_EQ(gun->getComponent<Probe>()->row.weight, 2);
 }
 
+TEST_F(ContentTest, OverridesPickTheNthComponentOfAType) {
+    files.write("Props/Two.json", R"({"name": "Two", "components": [{"type": "Mover", "speed": 1}, {"type": "Mover", "speed": 2}]})");
+    files.write("A.json", R"({"name": "A", "children": [{"prefab": "Props/Two",
+      "overrides": {"Mover[1].speed": 20, "Mover[1].enabled": false, "Mover.speed": 10}}]})");
+    GameObject* a = content().instantiate("A");
+    ASSERT_TRUE(a) << logText();
+    auto movers = child(a, "Two")->getComponents<Mover>();
+    ASSERT_EQ(movers.size(), 2u);
+    EXPECT_FLOAT_EQ(movers[0]->speed, 10);
+    EXPECT_TRUE(movers[0]->enabled());
+    EXPECT_FLOAT_EQ(movers[1]->speed, 20);
+    EXPECT_FALSE(movers[1]->enabled());
+
+    files.write("B.json", R"({"name": "B", "children": [{"prefab": "Props/Two", "overrides": {"Mover[2].speed": 1}}]})");
+    EXPECT_EQ(content().instantiate("B"), nullptr);
+    EXPECT_TRUE(logHas("/children/0/overrides/Mover[2].speed: the root of prefab 'Props/Two' has only 2 Mover")) << logText();
+}
+
 TEST_F(ContentTest, APrefabsOutsideNameResolvesInTheFileThatIncludesIt) {
     // The gun names "Player", which is not in its own file: the level that
     // includes it has one, and that copy is the target, not a scene object.
