@@ -6,6 +6,8 @@
 #include "app/SnapshotSources.h"
 #include "engine/services/Services.h"
 #include "engine/core/Clock.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/SoundBank.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
@@ -78,6 +80,10 @@ bool Application::start(std::string& error) {
         return false;
     }
     m_world->system<engine::Content>().setContentDir(m_contentDir.string());
+    // Missing or broken sounds are logged and the game plays on silent.
+    std::string soundError;
+    if (!m_world->system<engine::AudioSystem>().bank().loadFile(m_contentDir / "sounds.json", soundError))
+        engine::Log::error(soundError);
     auto& scenes = m_world->system<engine::SceneManager>();
     scenes.setFirstScene(kStartScene);
     if (!scenes.loadSceneNow(scene)) {

@@ -2,7 +2,11 @@
 
 #include "engine/anim/AnimRegistration.h"
 #include "engine/audio/AudioComponents.h"
+#include <filesystem>
+
+#include "engine/audio/SoundBank.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/ContentValidator.h"
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/tween/TweenRegistration.h"
@@ -25,4 +29,20 @@ void registerAllComponents() {
     engine::registerUiComponents(r);
     engine::registerAudioComponents(r);
     registerGameComponents(r);
+
+    // What names of sounds and animator controllers a content file may use.
+    auto& v = engine::ContentValidator::instance();
+    v.addNameSource(engine::FieldKind::Clip, [](const std::string& dir) {
+        engine::SoundBank bank;
+        std::string error;
+        bank.loadFile(std::filesystem::path(dir) / "sounds.json", error);
+        return bank.names();
+    });
+    v.addNameSource(engine::FieldKind::Controller, [](const std::string& dir) {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(dir) / "anim", ec))
+            if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
+        return names;
+    });
 }
