@@ -31,7 +31,7 @@ public:
 
 private:
     friend class TweenSystem;
-    Sequence(TweenSystem* s, uint32_t index, uint32_t generation) : Tween(s, index, generation) {}
+    Sequence(uint32_t system, uint32_t index, uint32_t generation) : Tween(system, index, generation) {}
 };
 
 } // namespace engine

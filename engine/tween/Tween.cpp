@@ -82,10 +82,13 @@ bool Tween::isTweening(Object& o) {
     return w && TweenSystem::of(*w).isTweening(&o);
 }
 
+TweenSystem* Tween::system() const { return TweenSystem::byId(m_systemId); }
+
 // ---- settings ----------------------------------------------------------------
 
 #define BR_TWEEN_LIVE(h)                                                                                   \
-    auto* h = m_system ? m_system->resolve(m_index, m_generation) : nullptr;                                \
+    TweenSystem* sys = system();                                                                       \
+    auto* h = sys ? sys->resolve(m_index, m_generation) : nullptr;                                \
     if (h && h->phase != TweenSystem::Phase::Running && h->phase != TweenSystem::Phase::Pending) h = nullptr
 
 Tween& Tween::setDelay(float seconds) {
@@ -111,7 +114,7 @@ Tween& Tween::setLoops(int loops, LoopType type) {
 
 Tween& Tween::onComplete(std::function<void()> fn) {
     BR_TWEEN_LIVE(h);
-    if (h) m_system->cold(m_index).onComplete = std::move(fn);
+    if (h) sys->cold(m_index).onComplete = std::move(fn);
     return *this;
 }
 
@@ -130,7 +133,7 @@ Tween& Tween::setUnscaled(bool unscaled) {
 void Tween::kill(bool complete) {
     BR_TWEEN_LIVE(h);
     if (!h) return;
-    if (complete && !h->inSequence) m_system->completeNow(m_index);
+    if (complete && !h->inSequence) sys->completeNow(m_index);
     else h->phase = TweenSystem::Phase::Dead;
 }
 
@@ -146,13 +149,13 @@ void Tween::play() {
 
 void Tween::rewind() {
     BR_TWEEN_LIVE(h);
-    if (h && !h->inSequence) m_system->rewindNow(m_index);
+    if (h && !h->inSequence) sys->rewindNow(m_index);
 }
 
 void Tween::restart() {
     BR_TWEEN_LIVE(h);
     if (h && !h->inSequence) {
-        m_system->rewindNow(m_index);
+        sys->rewindNow(m_index);
         h->paused = false;
     }
 }
@@ -168,27 +171,32 @@ bool Tween::isPlaying() const {
 }
 
 float Tween::duration() const {
-    auto* h = m_system ? m_system->resolve(m_index, m_generation) : nullptr;
+    TweenSystem* sys = system();
+    auto* h = sys ? sys->resolve(m_index, m_generation) : nullptr;
     return h ? h->duration : 0.0f;
 }
 
 float Tween::delay() const {
-    auto* h = m_system ? m_system->resolve(m_index, m_generation) : nullptr;
+    TweenSystem* sys = system();
+    auto* h = sys ? sys->resolve(m_index, m_generation) : nullptr;
     return h ? h->delay : 0.0f;
 }
 
 int Tween::loops() const {
-    auto* h = m_system ? m_system->resolve(m_index, m_generation) : nullptr;
+    TweenSystem* sys = system();
+    auto* h = sys ? sys->resolve(m_index, m_generation) : nullptr;
     return h ? h->loops : 0;
 }
 
 Ease Tween::ease() const {
-    auto* h = m_system ? m_system->resolve(m_index, m_generation) : nullptr;
+    TweenSystem* sys = system();
+    auto* h = sys ? sys->resolve(m_index, m_generation) : nullptr;
     return h ? h->ease : kDefaultEase;
 }
 
 double Tween::elapsed() const {
-    auto* h = m_system ? m_system->resolve(m_index, m_generation) : nullptr;
+    TweenSystem* sys = system();
+    auto* h = sys ? sys->resolve(m_index, m_generation) : nullptr;
     return h ? h->elapsed : 0.0;
 }
 

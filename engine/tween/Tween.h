@@ -70,6 +70,10 @@ public:
     // object is the tween's target.
     template <class T>
     static Tween fillTo(T& image, float end, float duration);
+    // The same through a getter and a setter (an image that clamps, say).
+    static Tween fillTo(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+        return to(std::move(getter), std::move(setter), end, duration);
+    }
 
     // An empty sequence in World::current(); see Sequence.
     static Sequence sequence();
@@ -120,9 +124,12 @@ public:
 protected:
     friend class TweenSystem;
     friend class Sequence;
-    Tween(TweenSystem* s, uint32_t index, uint32_t generation) : m_system(s), m_index(index), m_generation(generation) {}
+    Tween(uint32_t system, uint32_t index, uint32_t generation)
+        : m_systemId(system), m_index(index), m_generation(generation) {}
+    // The system that made this tween, or null once its world is gone.
+    TweenSystem* system() const;
 
-    TweenSystem* m_system = nullptr;
+    uint32_t m_systemId = 0; // names the system, so a handle kept past its world stays harmless
     uint32_t m_index = 0;
     uint32_t m_generation = 0; // 0: null handle
 };

@@ -15,8 +15,25 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 } // namespace
 
-TweenSystem::TweenSystem(World& world) : m_world(world) {}
-TweenSystem::~TweenSystem() = default;
+namespace {
+// Every system ever made, by id; null once destroyed. Slot 0 is no system.
+std::vector<TweenSystem*>& systems() {
+    static std::vector<TweenSystem*> all{nullptr};
+    return all;
+}
+} // namespace
+
+TweenSystem::TweenSystem(World& world) : m_world(world) {
+    m_id = static_cast<uint32_t>(systems().size());
+    systems().push_back(this);
+}
+
+TweenSystem::~TweenSystem() { systems()[m_id] = nullptr; }
+
+TweenSystem* TweenSystem::byId(uint32_t id) {
+    auto& all = systems();
+    return id < all.size() ? all[id] : nullptr;
+}
 
 TweenSystem& TweenSystem::of(World& world) { return world.system<TweenSystem>(); }
 
@@ -155,7 +172,7 @@ Tween TweenSystem::to(std::function<float()> getter, std::function<void(float)> 
 Sequence TweenSystem::sequence() {
     const uint32_t i = allocate(Kind::Sequence);
     hot(i).ease = Ease::Linear;
-    return Sequence(this, i, hot(i).generation);
+    return Sequence(m_id, i, hot(i).generation);
 }
 
 // ---- sequences ---------------------------------------------------------------
@@ -167,7 +184,7 @@ void TweenSystem::addChild(uint32_t seq, const Tween& t, Place place, double at)
         Log::warning("tween sequence: nothing can be added once it has started");
         return;
     }
-    Hot* c = t.m_system == this ? resolve(t.m_index, t.m_generation) : nullptr;
+    Hot* c = t.m_systemId == m_id ? resolve(t.m_index, t.m_generation) : nullptr;
     if (!c || t.m_index == seq || c->inSequence || c->started || c->phase == Phase::Dead) {
         Log::warning("tween sequence: only a fresh tween of the same world can be added");
         return;

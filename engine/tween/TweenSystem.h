@@ -29,6 +29,8 @@ public:
     ~TweenSystem() override;
 
     static TweenSystem& of(World& world);
+    // The live system with this id, or null (ids are never reused).
+    static TweenSystem* byId(uint32_t id);
 
     int order() const override { return 10; } // before the animators
     void animate(double dt) override;
@@ -117,7 +119,7 @@ private:
     // Handle plumbing: the live slot of a handle, or null.
     Hot* resolve(uint32_t index, uint32_t generation);
     const Hot* resolve(uint32_t index, uint32_t generation) const;
-    Tween handle(uint32_t index) { return Tween(this, index, hot(index).generation); }
+    Tween handle(uint32_t index) { return Tween(m_id, index, hot(index).generation); }
 
     uint32_t allocate(Kind kind);
     uint32_t transformTween(Kind kind, Transform& t, float duration);
@@ -143,6 +145,7 @@ private:
     int forTopLevelOf(const Object* target, F&& fn);
 
     World& m_world;
+    uint32_t m_id = 0;
     std::vector<std::unique_ptr<Hot[]>> m_hot;
     std::vector<std::unique_ptr<Cold[]>> m_cold;
     uint32_t m_count = 0;           // slots handed out so far

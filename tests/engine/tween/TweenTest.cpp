@@ -386,3 +386,20 @@ TEST_F(TweenTest, ZeroDurationTweenLandsAtOnce) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(TweenHandle, OutlivingItsWorldIsHarmless) {
+    Tween kept;
+    {
+        engine::World world;
+        auto* o = world.createObject("o");
+        kept = Tween::localMove(o->transform(), Vec3(1, 0, 0), 1.0f);
+        EXPECT_TRUE(kept.isActive());
+    }
+    EXPECT_FALSE(kept.isActive());
+    kept.kill();
+    kept.setDelay(1).setEase(Ease::Linear);
+}
+
+} // namespace
