@@ -22,6 +22,9 @@ engine::Routine eventLoading::loading() {
         m_fill = std::clamp((imgBar ? imgBar->fillAmount() : m_fill) + fillAmount, 0.0f, 1.0f);
         if (auto* img = imgBar.get()) img->setFillAmount(m_fill);
     };
+    // The bar fills from empty whatever the image was left at.
+    m_fill = 0;
+    if (auto* img = imgBar.get()) img->setFillAmount(0);
     fillAmount = loadingBarStep(timeLoading, world().deltaTime());
     grow();
     for (;;) {

@@ -5,6 +5,7 @@
 #include "RunFixture.h"
 #include "engine/content/Content.h"
 #include "engine/services/Services.h"
+#include "game/GameSnapshot.h"
 #include "game/ui/eventLoadingInGame.h"
 
 namespace {
@@ -256,6 +257,14 @@ TEST_F(LevelBuild, TheFirstBuildGoesStraightToTheMainScreen) {
     EXPECT_EQ(playerObject->transform().parent(), &GameManager::instancerManager->parentAllPlayer->transform())
         << "the run controller takes the player into its crowd";
     EXPECT_EQ(GameManager::instancerManager->crowdCount(), 1);
+    EXPECT_THAT(shownPanelNames(), ElementsAre("PanelMain"));
+    EXPECT_EQ(crowdSize(), 1);
+}
+
+TEST_F(LevelBuild, WithoutALevelTheReportSaysSo) {
+    EXPECT_EQ(crowdSize(), -1);
+    panels->showHidePanel(panelType::PanelLoading);
+    EXPECT_THAT(shownPanelNames(), ElementsAre("PanelLoading"));
 }
 
 TEST_F(LevelBuild, WithoutTheDailyClaimTheDailyPanelCoversTheMainScreen) {
