@@ -27,7 +27,6 @@ Animator::~Animator() {
 void Animator::describe(TypeBuilder<Animator>& t) {
     t.field("controller", &Animator::controller)
         .field("speed", &Animator::speed)
-        .field("enabled", &Animator::enabledOnLoad)
         .field("unscaledTime", &Animator::unscaledTime)
         .field("keepStateOnDisable", &Animator::keepStateOnDisable)
         .field("oneShotRotate", &Animator::oneShotRotate)
@@ -35,10 +34,6 @@ void Animator::describe(TypeBuilder<Animator>& t) {
     t.op("setTrigger", &Animator::setTriggerOp)
         .op("resetTrigger", &Animator::resetTriggerOp)
         .op("play", &Animator::playOp);
-}
-
-void Animator::awake() {
-    if (!enabledOnLoad) setEnabled(false);
 }
 
 void Animator::onEnable() {

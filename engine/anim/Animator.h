@@ -23,12 +23,12 @@ namespace engine {
 //
 // Like the usual engines, deactivating the object resets the animator: when
 // it is shown again it starts over in the default state with default
-// parameters (unless keepStateOnDisable).
+// parameters (unless keepStateOnDisable). Content turns a whole animator
+// off with the "enabled" flag every component has.
 class Animator : public Component {
 public:
     ControllerName controller;
     float speed = 1.0f;
-    bool enabledOnLoad = true;        // content field "enabled"
     bool unscaledTime = false;        // run on real time (menus while the game is paused)
     bool keepStateOnDisable = false;
     Vec3 oneShotRotate{0.0f};         // full swing of a one-shot state without its own
@@ -39,7 +39,6 @@ public:
 
     static void describe(TypeBuilder<Animator>& t);
 
-    void awake() override;
     void onEnable() override;
     void onDisable() override;
 

@@ -26,24 +26,24 @@ public:
         const float blend = number(root, "blend", "", 0.1f, 0.0f);
 
         if (root.contains("parameters")) {
-            const json& ps = array(root["parameters"], "parameters");
-            for (size_t k = 0; k < ps.size(); ++k) c->m_parameters.push_back(parameter(ps[k], at("parameters", k), *c));
+            const json& ps = array(root["parameters"], "/parameters");
+            for (size_t k = 0; k < ps.size(); ++k) c->m_parameters.push_back(parameter(ps[k], at("/parameters", k), *c));
         }
-        if (!root.contains("states")) fail("states", "missing; a controller needs at least one state");
-        const json& ss = array(root["states"], "states");
-        if (ss.empty()) fail("states", "empty; a controller needs at least one state");
-        for (size_t k = 0; k < ss.size(); ++k) c->m_states.push_back(state(ss[k], at("states", k), *c));
+        if (!root.contains("states")) fail("/states", "missing; a controller needs at least one state");
+        const json& ss = array(root["states"], "/states");
+        if (ss.empty()) fail("/states", "empty; a controller needs at least one state");
+        for (size_t k = 0; k < ss.size(); ++k) c->m_states.push_back(state(ss[k], at("/states", k), *c));
 
         if (root.contains("defaultState")) {
-            const std::string d = text(root["defaultState"], "defaultState");
+            const std::string d = text(root["defaultState"], "/defaultState");
             c->m_defaultState = c->stateIndex(d);
-            if (c->m_defaultState < 0) fail("defaultState", "no state is named \"" + d + "\"");
+            if (c->m_defaultState < 0) fail("/defaultState", "no state is named \"" + d + "\"");
         }
         if (root.contains("transitions")) {
-            const json& ts = array(root["transitions"], "transitions");
+            const json& ts = array(root["transitions"], "/transitions");
             for (size_t k = 0; k < ts.size(); ++k) {
                 const int index = static_cast<int>(c->m_transitions.size());
-                AnimTransition t = transition(ts[k], at("transitions", k), *c, blend);
+                AnimTransition t = transition(ts[k], at("/transitions", k), *c, blend);
                 if (t.from < 0) c->m_anyState.push_back(index);
                 else c->m_states[t.from].transitions.push_back(index);
                 c->m_transitions.push_back(std::move(t));
@@ -53,12 +53,13 @@ public:
     }
 
     [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
-        throw AnimatorControllerError(m_source + ": " + (path.empty() ? std::string() : path + ": ") + problem);
+        throw AnimatorControllerError(m_source, path, problem);
     }
 
 private:
-    static std::string at(const std::string& path, size_t k) { return path + "[" + std::to_string(k) + "]"; }
-    static std::string key(const std::string& path, const char* k) { return path.empty() ? k : path + "." + k; }
+    // JSON Pointers, as every content message writes places.
+    static std::string at(const std::string& path, size_t k) { return path + "/" + std::to_string(k); }
+    static std::string key(const std::string& path, const char* k) { return path + "/" + k; }
 
     void allowKeys(const json& o, const std::string& path, std::initializer_list<const char*> keys) const {
         for (auto it = o.begin(); it != o.end(); ++it) {
@@ -273,7 +274,9 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::stri
     try {
         root = json::parse(text.begin(), text.end());
     } catch (const json::parse_error& e) {
-        parser.fail("", std::string("not valid JSON: ") + e.what());
+        std::string what = e.what();
+        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2); // drop the library's tag
+        parser.fail("", "not valid JSON: " + what);
     }
     std::string name = std::filesystem::path(source).stem().string();
     return parser.parse(root, std::move(name));
@@ -281,7 +284,7 @@ std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::stri
 
 std::shared_ptr<const AnimatorController> AnimatorController::fromFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AnimatorControllerError(file.string() + ": cannot be read");
+    if (!in) throw AnimatorControllerError(file.string(), "", "cannot be read");
     std::ostringstream buffer;
     buffer << in.rdbuf();
     return fromText(buffer.str(), file.string());

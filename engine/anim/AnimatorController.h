@@ -12,10 +12,19 @@
 namespace engine {
 
 // A damaged or inconsistent controller file. The message names the file,
-// the place inside it (e.g. "states[2].events[0].time") and the problem.
+// the place inside it as a JSON Pointer (e.g. "/states/2/events/0/time")
+// and the problem.
 class AnimatorControllerError : public std::runtime_error {
 public:
-    explicit AnimatorControllerError(const std::string& what) : std::runtime_error(what) {}
+    AnimatorControllerError(std::string file, std::string path, std::string problem)
+        : std::runtime_error(file + ": " + (path.empty() ? std::string() : path + ": ") + problem),
+          m_file(std::move(file)), m_path(std::move(path)), m_problem(std::move(problem)) {}
+    const std::string& file() const { return m_file; }
+    const std::string& path() const { return m_path; }
+    const std::string& problem() const { return m_problem; }
+
+private:
+    std::string m_file, m_path, m_problem;
 };
 
 enum class AnimParamType : uint8_t { Float, Bool, Trigger };

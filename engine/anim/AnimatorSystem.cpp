@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -13,7 +14,7 @@ std::filesystem::path& defaultRoot() {
 }
 } // namespace
 
-AnimatorSystem::AnimatorSystem(World& world) : m_world(world), m_root(defaultRoot()) { m_animators.reserve(256); }
+AnimatorSystem::AnimatorSystem(World& world) : m_world(world) { m_animators.reserve(256); }
 
 AnimatorSystem::~AnimatorSystem() {
     for (auto* a : m_animators)
@@ -25,12 +26,18 @@ AnimatorSystem& AnimatorSystem::of(World& world) { return world.system<AnimatorS
 void AnimatorSystem::setDefaultContentRoot(std::filesystem::path root) { defaultRoot() = std::move(root); }
 const std::filesystem::path& AnimatorSystem::defaultContentRoot() { return defaultRoot(); }
 
+std::filesystem::path AnimatorSystem::contentRoot() const {
+    if (!m_root.empty()) return m_root;
+    if (const Content* content = m_world.findSystem<Content>()) return content->contentDir();
+    return defaultRoot();
+}
+
 std::shared_ptr<const AnimatorController> AnimatorSystem::controller(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto it = m_controllers.find(name); it != m_controllers.end()) return it->second;
     std::shared_ptr<const AnimatorController> c;
     try {
-        c = AnimatorController::fromFile(m_root / "anim" / (name + ".json"));
+        c = AnimatorController::fromFile(contentRoot() / "anim" / (name + ".json"));
     } catch (const std::exception& e) {
         Log::error(std::string("animator controller \"") + name + "\": " + e.what());
     }

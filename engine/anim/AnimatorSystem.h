@@ -26,9 +26,10 @@ public:
     int order() const override { return 20; }
     void animate(double dt) override;
 
-    // The content folder that holds anim/. New systems start with the default.
+    // The content folder that holds anim/: the one set here, else the
+    // world's Content folder, else the default ("content").
     void setContentRoot(std::filesystem::path root) { m_root = std::move(root); }
-    const std::filesystem::path& contentRoot() const { return m_root; }
+    std::filesystem::path contentRoot() const;
     static void setDefaultContentRoot(std::filesystem::path root);
     static const std::filesystem::path& defaultContentRoot();
 
