@@ -13,6 +13,7 @@ public:
     int direction = 1;
 
     ShapeKind shapeKind() const override { return ShapeKind::Capsule; }
+    Vec4 dimensions() const override { return Vec4(radius, height, static_cast<float>(direction), 0.0f); }
     WorldShape shapeAt(const Vec3& position, const Quat& rotation, const Vec3& scale) const override;
 
     static void describe(TypeBuilder<CapsuleCollider>& t);

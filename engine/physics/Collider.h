@@ -28,6 +28,9 @@ public:
     Vec3 center{0.0f};
 
     virtual ShapeKind shapeKind() const = 0;
+    // The shape's own numbers (size, or radius, height and axis): with the
+    // centre and the pose they decide whether the shape must be rebuilt.
+    virtual Vec4 dimensions() const = 0;
     // The shape in the world as the transforms stand now.
     WorldShape worldShape() const;
     // Built from a world pose (position, rotation, scale of the object).

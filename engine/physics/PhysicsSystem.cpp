@@ -223,7 +223,18 @@ void PhysicsSystem::refreshProxies() {
         p.body = own ? own : base.body;
         const bool pending = base.pendingDestroy || c->gameObject().isPendingDestroy();
         p.trigger = c->isTrigger;
-        p.shape = c->shapeAt(position, rotation, scale);
+        const Vec4 dims = c->dimensions();
+        if (!p.built || position != p.builtPosition || rotation != p.builtRotation || scale != p.builtScale ||
+            c->center != p.builtCenter || dims != p.builtDimensions) {
+            p.shape = c->shapeAt(position, rotation, scale);
+            p.bounds = p.shape.bounds();
+            p.builtPosition = position;
+            p.builtRotation = rotation;
+            p.builtScale = scale;
+            p.builtCenter = c->center;
+            p.builtDimensions = dims;
+            p.built = true;
+        }
         // Normally unregistered when switched off; this also covers changes
         // made while a template is still being built.
         p.valid = c->isActiveAndEnabled() && !pending;
@@ -232,7 +243,7 @@ void PhysicsSystem::refreshProxies() {
     m_stats.colliders = live;
     for (auto& e : m_sap) {
         const Proxy& p = m_proxies[e.proxy];
-        const Bounds b = p.shape.bounds();
+        const Bounds& b = p.bounds;
         e.minX = b.min.x;
         e.maxX = b.max.x;
         e.minY = b.min.y;
@@ -311,27 +322,42 @@ void PhysicsSystem::sweep() {
     m_contacts.clear();
     size_t candidates = 0, narrow = 0;
     const size_t n = m_sap.size();
+    // A static entry needs only the bodies after it: let it jump between them.
+    m_nextDynamic.resize(n + 1);
+    m_nextDynamic[n] = static_cast<uint32_t>(n);
+    for (size_t k = n; k-- > 0;)
+        m_nextDynamic[k] = (m_sap[k].flags & (kValid | kDynamic)) == (kValid | kDynamic) ? static_cast<uint32_t>(k)
+                                                                                         : m_nextDynamic[k + 1];
+    auto test = [&](const SapEntry& e, const SapEntry& f) {
+        ++candidates;
+        // Not short-circuited: one well-predicted branch instead of four random ones.
+        const bool apart = (f.maxX < e.minX) | (f.minX > e.maxX) | (f.maxY < e.minY) | (f.minY > e.maxY);
+        if (apart) return;
+        const Proxy& A = m_proxies[e.proxy];
+        const Proxy& B = m_proxies[f.proxy];
+        if (A.body && A.body == B.body) return; // parts of one body never touch each other
+        ++narrow;
+        if (!WorldShape::overlap(A.shape, B.shape)) return;
+        const bool trigger = A.trigger || B.trigger;
+        const uint64_t key = pairKey(e.proxy, f.proxy, trigger);
+        if (!tableInsert(m_pairs[cur], m_pairCount[cur], key)) return;
+        if (tableContains(m_pairs[prev], key)) return;
+        const bool aFirst = A.serial < B.serial;
+        const Proxy& lo = aFirst ? A : B;
+        const Proxy& hi = aFirst ? B : A;
+        m_contacts.push_back(Contact{lo.serial, hi.serial, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider), trigger});
+    };
+    const SapEntry* sap = m_sap.data();
+    const uint32_t* next = m_nextDynamic.data();
     for (size_t i = 0; i < n; ++i) {
-        const SapEntry& e = m_sap[i];
+        const SapEntry& e = sap[i];
         if (!(e.flags & kValid)) continue;
-        for (size_t j = i + 1; j < n && m_sap[j].minZ <= e.maxZ; ++j) {
-            const SapEntry& f = m_sap[j];
-            if (!(f.flags & kValid) || !((e.flags | f.flags) & kDynamic)) continue;
-            ++candidates;
-            if (f.maxX < e.minX || f.minX > e.maxX || f.maxY < e.minY || f.minY > e.maxY) continue;
-            const Proxy& A = m_proxies[e.proxy];
-            const Proxy& B = m_proxies[f.proxy];
-            if (A.body && A.body == B.body) continue; // parts of one body never touch each other
-            ++narrow;
-            if (!WorldShape::overlap(A.shape, B.shape)) continue;
-            const bool trigger = A.trigger || B.trigger;
-            const uint64_t key = pairKey(e.proxy, f.proxy, trigger);
-            if (!tableInsert(m_pairs[cur], m_pairCount[cur], key)) continue;
-            if (tableContains(m_pairs[prev], key)) continue;
-            const bool aFirst = A.serial < B.serial;
-            const Proxy& lo = aFirst ? A : B;
-            const Proxy& hi = aFirst ? B : A;
-            m_contacts.push_back(Contact{lo.serial, hi.serial, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider), trigger});
+        const float end = e.maxZ;
+        if (e.flags & kDynamic) {
+            for (size_t j = i + 1; j < n && sap[j].minZ <= end; ++j)
+                if (sap[j].flags & kValid) test(e, sap[j]);
+        } else {
+            for (size_t j = next[i + 1]; j < n && sap[j].minZ <= end; j = next[j + 1]) test(e, sap[j]);
         }
     }
     m_current = cur;

@@ -76,7 +76,13 @@ private:
         Collider* collider = nullptr; // null: a free slot
         uint64_t serial = 0;          // order of enabling, for a stable delivery order
         WorldShape shape;
+        Bounds bounds;
         Rigidbody* body = nullptr;    // the owning body, or null for a static collider
+        // What the shape was built from; most colliders never move.
+        Vec3 builtPosition{0.0f}, builtScale{0.0f}, builtCenter{0.0f};
+        Quat builtRotation{0, 0, 0, 0};
+        Vec4 builtDimensions{0.0f};
+        bool built = false;
         bool trigger = false;
         bool valid = false;
     };
@@ -125,6 +131,7 @@ private:
     std::vector<uint32_t> m_free;        // slots ready for reuse
     std::vector<uint32_t> m_pendingFree; // freed since the last step; reused after the next
     std::vector<SapEntry> m_sap;         // sorted by minZ
+    std::vector<uint32_t> m_nextDynamic; // per sorted entry: the first valid body entry at or after it
     std::vector<uint64_t> m_pairs[2];    // overlapping pairs: previous and current step
     size_t m_pairCount[2] = {0, 0};
     int m_current = 0;

@@ -4,7 +4,10 @@
 #include <functional>
 #include <vector>
 
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Content.h"
 #include "engine/core/World.h"
+#include "engine/particles/ParticleComponents.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/particles/ParticleSystem.h"
 
@@ -153,6 +156,27 @@ TEST_F(ParticleTest, MaxParticlesCapsEveryEmission) {
     EXPECT_EQ(e->particleCount(), 20u);
     e->emit(10);
     EXPECT_EQ(e->particleCount(), 20u);
+}
+
+TEST_F(ParticleTest, AnEffectFromContentBurstsWhenItsObjectIsShown) {
+    engine::registerParticleComponents(engine::ComponentRegistry::instance());
+    auto& content = world.system<engine::Content>();
+    auto tmpl = content.parseText(R"({"name": "Blood", "active": false, "components": [
+        {"type": "ParticleEmitter", "count": 12, "lifetime": 0.15, "spread": 80,
+         "startColor": "#ff0000", "endColor": [0.5, 0, 0, 0], "startSize": 0.3}]})",
+                                  "blood");
+    ASSERT_TRUE(tmpl);
+    GameObject* blood = content.instantiate(*tmpl);
+    ASSERT_NE(blood, nullptr);
+    auto* e = blood->getComponent<ParticleEmitter>();
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->particleCount(), 0u) << "pooled inactive: nothing shows";
+    blood->setActive(true);
+    ASSERT_EQ(e->particleCount(), 12u);
+    EXPECT_EQ(e->particles()[0].color, (engine::Color{1, 0, 0, 1}));
+    EXPECT_FLOAT_EQ(e->particles()[0].size, 0.3f);
+    frames(10);
+    EXPECT_FALSE(e->isPlaying());
 }
 
 std::vector<engine::Particle> runWithSeed(uint64_t seed) {

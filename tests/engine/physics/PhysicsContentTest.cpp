@@ -1,0 +1,50 @@
+#include "PhysicsFixture.h"
+#include "engine/content/ComponentRegistry.h"
+#include "engine/content/Content.h"
+#include "engine/physics/PhysicsComponents.h"
+
+namespace physics_test {
+namespace {
+
+// A level piece as content writes it: the fields by their registered names.
+constexpr const char* kLevel = R"({
+  "name": "Piece",
+  "children": [
+    {"name": "Hazard", "transform": {"position": [0, 0, 5]},
+     "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 1, 1]}]},
+    {"name": "OffPad", "transform": {"position": [0, 0, 5]},
+     "components": [{"type": "BoxCollider", "enabled": false, "isTrigger": true, "size": [4, 1, 1]}]},
+    {"name": "Member", "tag": "Player", "transform": {"position": [0, 0, 5.8]},
+     "components": [
+       {"type": "CapsuleCollider", "radius": 0.3, "height": 1.8, "direction": 2, "center": [0, 0, 0.2]},
+       {"type": "Rigidbody", "isKinematic": true}
+     ]}
+  ]
+})";
+
+TEST_F(PhysicsTest, CollidersBuiltFromContentTakePartWithTheirFields) {
+    engine::registerPhysicsComponents(engine::ComponentRegistry::instance());
+    auto& content = world.system<engine::Content>();
+    auto tmpl = content.parseText(kLevel, "piece");
+    ASSERT_TRUE(tmpl);
+    GameObject* piece = content.instantiate(*tmpl);
+    ASSERT_NE(piece, nullptr);
+    GameObject* hazardObject = &piece->transform().find("Hazard")->gameObject();
+    auto* hazard = hazardObject->getComponent<engine::BoxCollider>();
+    hazardObject->addComponent<ContactLog>()->log = &log;
+    auto* member = piece->transform().find("Member")->gameObject().getComponent<engine::CapsuleCollider>();
+    ASSERT_NE(hazard, nullptr);
+    ASSERT_NE(member, nullptr);
+    EXPECT_TRUE(hazard->isTrigger);
+    EXPECT_EQ(hazard->size, Vec3(4, 1, 1));
+    EXPECT_EQ(member->direction, 2);
+    EXPECT_NE(member->attachedRigidbody(), nullptr);
+    // Along z with its centre moved forward: the far cap reaches 5.8 + 0.2 + 0.9.
+    EXPECT_NEAR(member->bounds().max.z, 6.9f, 1e-4f);
+    step();
+    EXPECT_EQ(take(), (Lines{"Hazard trigger Member"}));
+    EXPECT_EQ(world.system<engine::PhysicsSystem>().lastStepStats().colliders, 2u) << "the disabled pad takes no part";
+}
+
+} // namespace
+} // namespace physics_test
