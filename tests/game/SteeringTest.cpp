@@ -1,5 +1,9 @@
 #include "RunFixture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/run/startGame.h"
+#include "game/ui/eventPanelGamePlay.h"
 
 namespace {
 
@@ -237,6 +241,39 @@ TEST_F(StartArea, ReleasingOneOfTwoFingersDoesNotReArmTheHint) {
     EXPECT_FALSE(area->isShow);
     seconds(3);
     EXPECT_FALSE(hint->activeSelf());
+}
+
+TEST_F(StartArea, APressRoutedByTheInterfaceStartsTheRunAndSteersInTheSameHold) {
+    w().system<engine::UiSystem>();
+    auto* canvas = inactive("canvas");
+    canvas->addComponent<engine::Canvas>();
+    canvas->addComponent<engine::RectTransform>();
+    // A full-width band from y = 800 to y = 1500 (screen pixels from the top).
+    auto* band = w().createObject("band", &canvas->transform());
+    auto* rect = band->addComponent<engine::RectTransform>();
+    rect->sizeDelta = {1080, 700};
+    rect->anchoredPosition = {0, 960 - 1150};
+    band->addComponent<engine::Image>()->setAlpha(0);
+    auto* routed = band->addComponent<startGame>();
+    canvas->setActive(true);
+    panelObjects[static_cast<size_t>(panelType::PanelPlayGame)]->addComponent<eventPanelGamePlay>();
+    frames(1);
+    panels->showHidePanel(panelType::PanelMain);
+
+    press(540, 300); // above the band
+    frames(1);
+    release(540, 300);
+    frames(1);
+    EXPECT_TRUE(shown(panelType::PanelMain));
+
+    press(100, 1450);
+    frames(1);
+    EXPECT_TRUE(shown(panelType::PanelPlayGame));
+    EXPECT_FALSE(routed->isShow);
+    move(60, 1450);
+    frames(1);
+    EXPECT_TRUE(carrier->isRun) << "the same hold runs the crowd";
+    EXPECT_TRUE(run->isMoveLeft);
 }
 
 } // namespace
