@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/RuleReport.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleSystem.h"
@@ -41,6 +42,15 @@ void ParticleEmitter::describe(TypeBuilder<ParticleEmitter>& t) {
     t.field("gravity", &ParticleEmitter::gravity);
     t.field("playOnAwake", &ParticleEmitter::playOnAwake);
     t.field("maxParticles", &ParticleEmitter::maxParticles);
+    t.rule([](const ParticleEmitter& e, RuleReport& r) {
+        if (!(e.count >= 0)) r.fail("count", "must not be negative");
+        if (!(e.lifetime > 0)) r.fail("lifetime", "must be above 0 seconds");
+        if (!(e.spread >= 0 && e.spread <= 180)) r.fail("spread", "must be 0 to 180 degrees");
+        if (!(e.radius >= 0)) r.fail("radius", "must not be negative");
+        if (!(e.startSize >= 0)) r.fail("startSize", "must not be negative");
+        if (!(e.endSize >= 0)) r.fail("endSize", "must not be negative");
+        if (e.maxParticles < 0) r.fail("maxParticles", "must not be negative");
+    });
     t.op("play", &ParticleEmitter::play);
     t.op("stop", &ParticleEmitter::stop);
     t.op("clear", &ParticleEmitter::clear);

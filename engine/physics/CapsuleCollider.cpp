@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/RuleReport.h"
 #include "engine/content/TypeInfo.h"
 
 namespace engine {
@@ -24,6 +25,11 @@ void CapsuleCollider::describe(TypeBuilder<CapsuleCollider>& t) {
     t.field("radius", &CapsuleCollider::radius);
     t.field("height", &CapsuleCollider::height);
     t.field("direction", &CapsuleCollider::direction);
+    t.rule([](const CapsuleCollider& c, RuleReport& r) {
+        if (!(c.radius >= 0)) r.fail("radius", "must not be negative");
+        if (!(c.height >= 0)) r.fail("height", "must not be negative");
+        if (c.direction < 0 || c.direction > 2) r.fail("direction", "must be 0 (x), 1 (y) or 2 (z)");
+    });
 }
 
 } // namespace engine

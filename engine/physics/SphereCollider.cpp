@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/RuleReport.h"
 #include "engine/content/TypeInfo.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ WorldShape SphereCollider::shapeAt(const Vec3& position, const Quat& rotation, c
 void SphereCollider::describe(TypeBuilder<SphereCollider>& t) {
     t.inherit<Collider>();
     t.field("radius", &SphereCollider::radius);
+    t.rule([](const SphereCollider& c, RuleReport& r) {
+        if (!(c.radius >= 0)) r.fail("radius", "must not be negative");
+    });
 }
 
 } // namespace engine

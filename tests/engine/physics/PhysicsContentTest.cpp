@@ -1,6 +1,7 @@
 #include "PhysicsFixture.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/Content.h"
+#include "engine/content/RuleReport.h"
 #include "engine/physics/PhysicsComponents.h"
 
 namespace physics_test {
@@ -45,6 +46,43 @@ TEST_F(PhysicsTest, CollidersBuiltFromContentTakePartWithTheirFields) {
     EXPECT_EQ(take(), (Lines{"Hazard trigger Member"}));
     EXPECT_EQ(world.system<engine::PhysicsSystem>().lastStepStats().colliders, 2u) << "the disabled pad takes no part";
 }
+
+struct RuleCase {
+    const char* type;
+    std::function<void(engine::Component&)> breakIt;
+    const char* field;
+};
+
+class ColliderRules : public ::testing::TestWithParam<RuleCase> {};
+
+TEST_P(ColliderRules, ContentValidationNamesTheBrokenField) {
+    engine::registerPhysicsComponents(engine::ComponentRegistry::instance());
+    const auto* type = engine::ComponentRegistry::instance().find(GetParam().type);
+    ASSERT_NE(type, nullptr);
+    auto c = type->create();
+    auto check = [&] {
+        engine::RuleReport report;
+        for (auto& rule : type->rules) rule(type->self(c.get()), report);
+        return report;
+    };
+    EXPECT_TRUE(check().empty()) << "defaults are valid";
+    GetParam().breakIt(*c);
+    const auto report = check();
+    ASSERT_EQ(report.failures().size(), 1u);
+    EXPECT_EQ(report.failures()[0].field, GetParam().field);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, ColliderRules,
+    ::testing::Values(
+        RuleCase{"BoxCollider", [](engine::Component& c) { static_cast<engine::BoxCollider&>(c).size.y = -1; }, "size"},
+        RuleCase{"SphereCollider", [](engine::Component& c) { static_cast<engine::SphereCollider&>(c).radius = -0.1f; },
+                 "radius"},
+        RuleCase{"CapsuleCollider", [](engine::Component& c) { static_cast<engine::CapsuleCollider&>(c).direction = 3; },
+                 "direction"},
+        RuleCase{"CapsuleCollider", [](engine::Component& c) { static_cast<engine::CapsuleCollider&>(c).height = -2; },
+                 "height"}),
+    [](const auto& info) { return std::string(info.param.type) + std::to_string(info.index); });
 
 } // namespace
 } // namespace physics_test
