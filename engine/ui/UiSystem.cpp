@@ -28,10 +28,35 @@ UiRect centredOn(const UiRect& parent) {
     return UiRect{-h, h};
 }
 
+// Group settings on this object alone (the walks carry them down).
 bool groupBlocksHere(const GameObject& o) {
-    for (auto* g : o.getComponents<CanvasGroup>())
-        if (g->enabled() && !g->blocksRaycasts) return false;
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && !g->blocksRaycasts) return false;
     return true;
+}
+
+float groupAlphaHere(const GameObject& o) {
+    float a = 1.0f;
+    for (auto& c : o.components())
+        if (auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled()) a *= std::clamp(g->alpha, 0.0f, 1.0f);
+    return a;
+}
+
+// Whether a comes before b in the hierarchy (a parent before its children).
+// Roots of the scene and of the kept objects compare by their own index.
+bool hierarchyBefore(const GameObject* a, const GameObject* b) {
+    auto depth = [](const GameObject* o) {
+        int d = 0;
+        for (; o->parentObject(); o = o->parentObject()) ++d;
+        return d;
+    };
+    int da = depth(a), db = depth(b);
+    const GameObject *x = a, *y = b;
+    while (da > db) x = x->parentObject(), --da;
+    while (db > da) y = y->parentObject(), --db;
+    if (x == y) return depth(a) < depth(b); // one holds the other
+    while (x->parentObject() != y->parentObject()) x = x->parentObject(), y = y->parentObject();
+    return x->transform().siblingIndex() < y->transform().siblingIndex();
 }
 
 Color times(const Color& a, const Color& b) { return Color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
@@ -118,6 +143,7 @@ void UiSystem::layoutCanvas(Canvas& c) {
 }
 
 void UiSystem::layoutChildren(GameObject& o, const UiRect& rect) {
+    if (o.transform().childCount() == 0) return;
     if (auto* grid = o.getComponent<GridLayoutGroup>(); grid && grid->enabled()) grid->arrange(rect);
     const auto& kids = o.transform().children();
     for (size_t i = 0; i < kids.size(); ++i) layoutNode(*kids[i], rect);
@@ -158,26 +184,16 @@ const std::vector<Canvas*>& UiSystem::orderedCanvases() {
     for (Canvas* c : m_canvases)
         if (c->isActiveAndEnabled() && c->isRootCanvas()) m_ordered.push_back(c);
     if (m_ordered.size() < 2) return m_ordered;
-
-    // Hierarchy order: scene roots before kept roots, then sibling indices down the tree.
-    const std::vector<GameObject*> sceneRoots = m_world.sceneRoots();
-    auto key = [&](const Canvas* c) {
-        std::vector<int> k;
-        for (const GameObject* p = &c->gameObject(); p; p = p->parentObject()) {
-            k.push_back(p->transform().siblingIndex());
-            if (!p->parentObject())
-                k.push_back(std::find(sceneRoots.begin(), sceneRoots.end(), p) == sceneRoots.end() ? 1 : 0);
-        }
-        std::reverse(k.begin(), k.end());
-        return k;
-    };
-    std::stable_sort(m_ordered.begin(), m_ordered.end(), [&](const Canvas* a, const Canvas* b) {
+    auto below = [](const Canvas* a, const Canvas* b) {
         const bool aScreen = a->renderMode == RenderMode::ScreenSpaceOverlay;
         const bool bScreen = b->renderMode == RenderMode::ScreenSpaceOverlay;
         if (aScreen != bScreen) return !aScreen;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
-        return key(a) < key(b);
-    });
+        return hierarchyBefore(&a->gameObject(), &b->gameObject());
+    };
+    // A handful of canvases: an insertion sort, stable and without a buffer.
+    for (size_t i = 1; i < m_ordered.size(); ++i)
+        for (size_t j = i; j > 0 && below(m_ordered[j], m_ordered[j - 1]); --j) std::swap(m_ordered[j], m_ordered[j - 1]);
     return m_ordered;
 }
 
@@ -254,12 +270,18 @@ void UiSystem::send(GameObject& target, int kind, const PointerEvent& e) {
         if (!c->isActiveAndEnabled()) continue;
         auto* h = dynamic_cast<PointerHandler*>(c);
         if (!h) continue;
-        m_world.guarded(c, names[kind], [h, kind, &e] {
-            switch (kind) {
-            case kDown: h->onPointerDown(e); break;
-            case kUp: h->onPointerUp(e); break;
-            case kClick: h->onPointerClick(e); break;
-            default: h->onDrag(e); break;
+        struct Call {
+            PointerHandler* h;
+            int kind;
+            const PointerEvent* e;
+        } call{h, kind, &e};
+        // One captured reference keeps the callback free of heap memory (drags come every frame).
+        m_world.guarded(c, names[kind], [&call] {
+            switch (call.kind) {
+            case kDown: call.h->onPointerDown(*call.e); break;
+            case kUp: call.h->onPointerUp(*call.e); break;
+            case kClick: call.h->onPointerClick(*call.e); break;
+            default: call.h->onDrag(*call.e); break;
             }
         });
     }
@@ -360,7 +382,6 @@ void UiSystem::refreshTints() {
 }
 
 const std::vector<UiCanvasDraw>& UiSystem::drawLists() {
-    layout();
     refreshTints();
     const auto& cs = orderedCanvases();
     m_draws.resize(cs.size());
@@ -371,19 +392,22 @@ const std::vector<UiCanvasDraw>& UiSystem::drawLists() {
         d.sortingOrder = cs[i]->sortingOrder;
         d.camera = d.renderMode == RenderMode::WorldSpace ? cs[i]->eventCamera() : nullptr;
         d.items.clear();
-        collectDraws(d, cs[i]->gameObject(), UiRect{}, 1.0f, true);
+        const Transform& tr = cs[i]->transform();
+        const Transform* parent = tr.parent();
+        collectDraws(d, cs[i]->gameObject(), parent ? parent->localToWorldMatrix() : Mat4(1.0f), UiRect{}, 1.0f, true);
     }
     return m_draws;
 }
 
-void UiSystem::collectDraws(UiCanvasDraw& out, GameObject& o, const UiRect& parentRect, float alpha, bool isRoot) {
+void UiSystem::collectDraws(UiCanvasDraw& out, GameObject& o, const Mat4& parentToWorld, const UiRect& parentRect,
+                            float alpha, bool isRoot) {
     if (!o.activeSelf()) return;
+    const Mat4 toWorld = parentToWorld * o.transform().localMatrix();
     UiRect r;
     if (isRoot) r = out.canvas->rect();
     else if (auto* rt = o.getComponent<RectTransform>()) r = rt->rect();
     else r = centredOn(parentRect);
-    for (auto* g : o.getComponents<CanvasGroup>())
-        if (g->enabled()) alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
+    alpha *= groupAlphaHere(o);
 
     for (auto& c : o.components()) {
         auto* g = dynamic_cast<const Graphic*>(c.get());
@@ -400,7 +424,7 @@ void UiSystem::collectDraws(UiCanvasDraw& out, GameObject& o, const UiRect& pare
         if (it.image && it.image->fillMethod != FillMethod::None && !(it.image->fillAmount() > 0)) continue;
 
         it.localRect = r;
-        it.localToWorld = o.transform().localToWorldMatrix();
+        it.localToWorld = toWorld;
         const Vec2 corners[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
         it.screenRect = UiRect{Vec2(1e30f), Vec2(-1e30f)};
         for (int k = 0; k < 4; ++k) {
@@ -419,7 +443,7 @@ void UiSystem::collectDraws(UiCanvasDraw& out, GameObject& o, const UiRect& pare
     }
 
     const auto& kids = o.transform().children();
-    for (size_t i = 0; i < kids.size(); ++i) collectDraws(out, *kids[i], r, alpha, false);
+    for (size_t i = 0; i < kids.size(); ++i) collectDraws(out, *kids[i], toWorld, r, alpha, false);
 }
 
 } // namespace engine

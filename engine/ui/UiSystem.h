@@ -65,7 +65,8 @@ public:
 
     // What the renderer draws: canvases back to front (world-space ones
     // first, then screen-space ones by sorting order), each with its visible
-    // graphics back to front. Built on each call.
+    // graphics back to front, as laid out at the end of the last frame (call
+    // layout() first after moving things outside a frame). Built on each call.
     const std::vector<UiCanvasDraw>& drawLists();
 
     // Registration (by the components themselves).
@@ -108,7 +109,8 @@ private:
     void drag(Vec2 p, Vec2 delta);
     void release(Vec2 p);
     void refreshTints();
-    void collectDraws(UiCanvasDraw& out, GameObject& o, const UiRect& parentRect, float alpha, bool isRoot);
+    void collectDraws(UiCanvasDraw& out, GameObject& o, const Mat4& parentToWorld, const UiRect& parentRect, float alpha,
+                      bool isRoot);
 
     World& m_world;
     Input* m_input;
