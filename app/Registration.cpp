@@ -30,19 +30,12 @@ void registerAllComponents() {
     engine::registerAudioComponents(r);
     registerGameComponents(r);
 
-    // What names of sounds and animator controllers a content file may use.
+    // What names of sounds a content file may use (the animator module names its controllers).
     auto& v = engine::ContentValidator::instance();
     v.addNameSource(engine::FieldKind::Clip, [](const std::string& dir) {
         engine::SoundBank bank;
         std::string error;
         bank.loadFile(std::filesystem::path(dir) / "sounds.json", error);
         return bank.names();
-    });
-    v.addNameSource(engine::FieldKind::Controller, [](const std::string& dir) {
-        std::vector<std::string> names;
-        std::error_code ec;
-        for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(dir) / "anim", ec))
-            if (e.path().extension() == ".json") names.push_back(e.path().stem().string());
-        return names;
     });
 }

@@ -62,7 +62,15 @@ bool ComponentRegistry::call(Component& c, std::string_view opName, const OpArg&
     const ComponentType* t = findFor(c);
     const OpInfo* op = t ? t->op(opName) : nullptr;
     if (!op) return false;
-    c.world().guarded(&c, "operation", [&] { op->call(c, arg); });
+    // One pointer fits std::function's inline storage: no allocation per call
+    // (animation events call operations many times a second).
+    struct Call {
+        const OpInfo* op;
+        Component* c;
+        const OpArg* arg;
+    } call{op, &c, &arg};
+    const Call* p = &call;
+    c.world().guarded(&c, "operation", [p] { p->op->call(*p->c, *p->arg); });
     return true;
 }
 
