@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/World.h"
+#include "engine/view/MaterialLibrary.h"
 #include "engine/view/MeshRendererRegistry.h"
 
 namespace engine {
@@ -27,6 +28,17 @@ Mat4 MeshRenderer::shapeMatrix() const {
     Mat4 m = glm::translate(Mat4(1.0f), center);
     if (rotation != Vec3(0.0f)) m *= glm::mat4_cast(quatFromEuler(rotation));
     return m;
+}
+
+const Material* MeshRenderer::resolveMaterial(const MaterialLibrary* library) const {
+    if (material.empty() || !library) return nullptr;
+    if (library != m_resolvedLibrary || library->revision() != m_resolvedRevision || material != m_resolvedName) {
+        m_resolvedLibrary = library;
+        m_resolvedRevision = library->revision();
+        m_resolvedName = material;
+        m_resolved = library->find(material);
+    }
+    return m_resolved;
 }
 
 void MeshRenderer::onEnable() { world().system<MeshRendererRegistry>().add(*this); }

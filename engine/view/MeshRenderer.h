@@ -8,6 +8,9 @@
 
 namespace engine {
 
+struct Material;
+class MaterialLibrary;
+
 // The generated shapes a mesh renderer can show. Each is centred on its
 // object (plus `center`); `size` reads per shape:
 //   Box       full extents x, y, z
@@ -47,6 +50,9 @@ public:
     Mat4 shapeMatrix() const;
     // Index in the world's MeshRendererRegistry while enabled, else -1.
     int32_t registryIndex() const { return m_registryIndex; }
+    // The material `material` names, or null; looked up again only when the
+    // name or the library changed since the last call.
+    const Material* resolveMaterial(const MaterialLibrary* library) const;
 
     void onEnable() override;
     void onDisable() override;
@@ -54,6 +60,10 @@ public:
 private:
     friend class MeshRendererRegistry;
     int32_t m_registryIndex = -1;
+    mutable const Material* m_resolved = nullptr;
+    mutable uint64_t m_resolvedRevision = 0;
+    mutable const MaterialLibrary* m_resolvedLibrary = nullptr;
+    mutable std::string m_resolvedName;
 };
 
 } // namespace engine

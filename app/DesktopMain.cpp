@@ -1,0 +1,132 @@
+#include "app/DesktopMain.h"
+
+#include <iostream>
+#include <optional>
+
+#include "app/Application.h"
+#include "app/Script.h"
+#include "app/ScriptRunner.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/platform/DesktopAdPresenter.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/FrameClock.h"
+#include "engine/platform/Screenshot.h"
+#include "engine/platform/SdlMixerBackend.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/services/Services.h"
+
+namespace {
+
+void warn(const std::string& line) {
+    engine::Log::warning(line);
+    if (!engine::Log::echo()) std::cerr << "bannerroad: " << line << "\n";
+}
+
+int fail(const std::string& line) {
+    engine::Log::error(line);
+    if (!engine::Log::echo()) std::cerr << "bannerroad: " << line << "\n";
+    return 1;
+}
+
+} // namespace
+
+int runDesktop(Application& app) {
+    const Options& o = app.options();
+    engine::World& world = app.world();
+
+    // A malformed script is a usage error, found before a window opens.
+    std::optional<Script> script;
+    if (o.script) {
+        std::string error;
+        script = Script::load(*o.script, error);
+        if (!script) {
+            std::cerr << "bannerroad: " << error << "\n";
+            return 2;
+        }
+    }
+
+    engine::Window window;
+    engine::Window::Options wo;
+    wo.width = o.windowWidth;
+    wo.height = o.windowHeight;
+    wo.fullscreen = o.fullscreen;
+    std::string error;
+    if (!window.open(wo, error)) return fail(error + " (use --headless to run without a window)");
+
+    engine::Renderer renderer;
+    engine::Renderer::Options ro;
+    ro.spritesFile = (app.contentDir() / "sprites.json").string();
+    ro.fontFile = o.font.value_or(engine::Renderer::kDefaultFont);
+    std::vector<std::string> warnings;
+    if (!renderer.init(ro, error, warnings)) return fail("renderer: " + error);
+    for (const auto& w : warnings) warn(w);
+
+    // No sound device is no reason to stop: the recording twin stays in place.
+    std::string problem;
+    if (auto mixer = engine::SdlMixerBackend::open(problem)) world.system<engine::AudioSystem>().setBackend(std::move(mixer));
+    else warn("sound: " + problem + "; the game runs without sound");
+
+    if (o.adsMode() == Options::Ads::Interactive)
+        world.system<engine::Services>().setAdPresenter(std::make_unique<engine::DesktopAdPresenter>(world));
+
+    engine::EventPump events(world, &window);
+    if (!app.start(error)) return fail(error);
+
+    auto draw = [&] {
+        const engine::RenderView view = engine::Renderer::mainCameraView(world, window.width(), window.height());
+        renderer.render(world, view, window.width(), window.height());
+    };
+    auto shoot = [&](const std::string& file, std::string& why) {
+        // The back buffer still holds the frame just drawn: read it before the swap.
+        return engine::saveScreenshot(file, window.width(), window.height(), why);
+    };
+
+    if (script) {
+        ScriptRunner runner(app, std::move(*script));
+        events.setPointerInput(false);
+        runner.screenWidth = window.width();
+        runner.screenHeight = window.height();
+        runner.frameHook = [&] {
+            events.pump();
+            draw();
+            window.swap();
+        };
+        runner.screenshotHook = [&](const std::string& file, std::string& why) {
+            draw();
+            return shoot(file, why);
+        };
+        const bool ok = runner.run();
+        std::string writeError;
+        if (!writeReport(runner.report(), o.report.value_or(""), writeError)) return fail(writeError);
+        if (!ok) return fail(runner.error());
+        return 0;
+    }
+
+    engine::FrameClock clock;
+    double elapsed = 0;
+    bool firstFrame = true;
+    while (!world.hasQuit()) {
+        const double dt = clock.tick();
+        if (!events.pump()) break;
+        if (events.minimized()) {
+            // Nothing to see: sleep until the window comes back.
+            events.waitAndPump(100);
+            continue;
+        }
+        app.step(firstFrame ? 1.0 / 60.0 : dt);
+        elapsed += firstFrame ? 1.0 / 60.0 : dt;
+        firstFrame = false;
+        draw();
+        const bool timeUp = o.exitAfter && elapsed >= *o.exitAfter;
+        if (o.screenshot && (timeUp || !o.exitAfter)) {
+            if (!shoot(*o.screenshot, error)) return fail(error);
+            break;
+        }
+        window.swap();
+        if (timeUp) break;
+    }
+    if (!world.hasQuit()) world.sendApplicationQuit();
+    return 0;
+}

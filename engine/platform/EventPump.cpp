@@ -1,0 +1,154 @@
+#include "engine/platform/EventPump.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Window.h"
+
+namespace engine {
+
+EventPump::EventPump(World& world, Window* window)
+    : m_world(world), m_window(window), m_input(world.system<Input>()) {
+    if (m_window) resized();
+}
+
+void EventPump::setPixelSize(int width, int height, float scaleX, float scaleY) {
+    m_width = width, m_height = height, m_scaleX = scaleX, m_scaleY = scaleY;
+    m_input.setScreenSize(width, height);
+}
+
+void EventPump::resized() {
+    m_window->refreshSize();
+    setPixelSize(m_window->width(), m_window->height(), m_window->pixelScaleX(), m_window->pixelScaleY());
+}
+
+bool EventPump::pump() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    return !m_quit;
+}
+
+bool EventPump::waitAndPump(int ms) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, ms)) handle(e);
+    return pump();
+}
+
+// SDL's finger ids are large and arbitrary; Input's are small: each finger
+// down takes the lowest free slot.
+int EventPump::fingerSlot(int64_t id, bool create) {
+    for (size_t i = 0; i < m_fingers.size(); ++i)
+        if (m_fingers[i].used && m_fingers[i].id == id) return static_cast<int>(i);
+    if (!create) return -1;
+    for (size_t i = 0; i < m_fingers.size(); ++i)
+        if (!m_fingers[i].used) {
+            m_fingers[i] = {id, true};
+            return static_cast<int>(i);
+        }
+    m_fingers.push_back({id, true});
+    return static_cast<int>(m_fingers.size() - 1);
+}
+
+void EventPump::releaseFinger(int64_t id) {
+    for (auto& f : m_fingers)
+        if (f.used && f.id == id) f.used = false;
+}
+
+void EventPump::handle(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_QUIT:
+        if (!m_quit) {
+            m_quit = true;
+            m_world.sendApplicationQuit();
+        }
+        break;
+    case SDL_WINDOWEVENT:
+        switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            if (!m_focused) {
+                m_focused = true;
+                m_world.sendApplicationFocus(true);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (m_focused) {
+                m_focused = false;
+                // Buttons released outside the window would otherwise stay held.
+                m_input.releaseAll();
+                m_world.sendApplicationFocus(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (!m_minimized) {
+                m_minimized = true;
+                m_world.sendApplicationPause(true);
+            }
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            if (m_minimized) {
+                m_minimized = false;
+                m_world.sendApplicationPause(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            if (m_window) resized();
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            if (!m_quit) {
+                m_quit = true;
+                m_world.sendApplicationQuit();
+            }
+            break;
+        default: break;
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        if (!m_pointerInput) break;
+        // Touches arrive as finger events; their made-up mouse twins would count twice.
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.type == SDL_MOUSEBUTTONDOWN) m_input.pointerDown({e.button.x * m_scaleX, e.button.y * m_scaleY});
+        else m_input.pointerUp({e.button.x * m_scaleX, e.button.y * m_scaleY});
+        break;
+    case SDL_MOUSEMOTION:
+        if (!m_pointerInput) break;
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        m_input.pointerMove({e.motion.x * m_scaleX, e.motion.y * m_scaleY});
+        break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+        if (!m_pointerInput) break;
+        // SDL gives fractions of the window; Input wants pixels.
+        const Vec2 p(e.tfinger.x * static_cast<float>(m_width), e.tfinger.y * static_cast<float>(m_height));
+        const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+        if (e.type == SDL_FINGERDOWN) {
+            m_input.touchBegan(fingerSlot(id, true), p);
+        } else if (e.type == SDL_FINGERMOTION) {
+            if (int slot = fingerSlot(id, false); slot >= 0) m_input.touchMoved(slot, p);
+        } else {
+            if (int slot = fingerSlot(id, false); slot >= 0) m_input.touchEnded(slot, p);
+            releaseFinger(id);
+        }
+        break;
+    }
+    case SDL_APP_WILLENTERBACKGROUND:
+        if (!m_minimized) {
+            m_minimized = true;
+            m_world.sendApplicationPause(true);
+        }
+        break;
+    case SDL_APP_DIDENTERFOREGROUND:
+        if (m_minimized) {
+            m_minimized = false;
+            m_world.sendApplicationPause(false);
+        }
+        break;
+    default: break;
+    }
+}
+
+} // namespace engine

@@ -1,0 +1,143 @@
+#include "engine/render/GlyphCache.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+uint32_t decodeUtf8(std::string_view s, size_t& i) {
+    const auto c = static_cast<unsigned char>(s[i++]);
+    if (c < 0x80) return c;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+    if (extra < 0 || c >= 0xF8) return 0xFFFD;
+    uint32_t cp = c & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return cp;
+}
+
+GlyphCache::~GlyphCache() {
+    for (auto*& f : m_fonts)
+        if (f) TTF_CloseFont(f), f = nullptr;
+    if (m_ttfStarted) TTF_Quit();
+}
+
+bool GlyphCache::open(const std::string& fontFile, std::string& error) {
+    if (!m_ttfStarted) {
+        if (TTF_Init() != 0) {
+            error = std::string("text: SDL_ttf failed to start (") + TTF_GetError() + "); drawing text as boxes";
+            return false;
+        }
+        m_ttfStarted = true;
+    }
+    std::array<TTF_Font*, 2> fonts{nullptr, nullptr};
+    for (size_t t = 0; t < kRasterSizes.size(); ++t) {
+        fonts[t] = TTF_OpenFont(fontFile.c_str(), kRasterSizes[t]);
+        if (!fonts[t]) {
+            error = "font " + fontFile + ": cannot be opened (" + TTF_GetError() + "); drawing text as boxes";
+            for (auto* f : fonts)
+                if (f) TTF_CloseFont(f);
+            return false;
+        }
+    }
+    for (size_t t = 0; t < fonts.size(); ++t) {
+        m_fonts[t] = fonts[t];
+        TTF_SetFontHinting(fonts[t], TTF_HINTING_LIGHT);
+        m_lineHeight[t] = static_cast<float>(TTF_FontHeight(fonts[t]));
+        m_ascent[t] = static_cast<float>(TTF_FontAscent(fonts[t]));
+        m_glyphs[t].clear();
+    }
+    for (int t = 0; t < 2; ++t)
+        for (uint32_t c = 32; c < 127; ++c) glyph(c, t);
+    return true;
+}
+
+int GlyphCache::tierFor(float pixelSize) const {
+    // The smaller raster while it is not scaled up by more than a little.
+    return pixelSize <= kRasterSizes[0] * 1.15f ? 0 : 1;
+}
+
+const Glyph& GlyphCache::glyph(uint32_t cp, int tier) {
+    auto& map = m_glyphs[tier];
+    auto it = map.find(cp);
+    if (it != map.end()) return it->second;
+    Glyph g = usingBoxFont() ? boxGlyph(cp, tier) : makeGlyph(cp, tier);
+    return map.emplace(cp, g).first->second;
+}
+
+Glyph GlyphCache::makeGlyph(uint32_t cp, int tier) {
+    TTF_Font* font = m_fonts[tier];
+    Glyph g;
+    int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+    if (!TTF_GlyphIsProvided32(font, cp) || TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
+        if (cp == 0xFFFD || cp == '?') return boxGlyph(cp, tier);
+        g = glyph('?', tier);
+        return g;
+    }
+    g.advance = static_cast<float>(advance);
+    if (cp == ' ' || maxx <= minx) return g;
+    SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
+    if (!s) return g;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ABGR8888, 0);
+    SDL_FreeSurface(s);
+    if (!rgba) return g;
+    // White ink: premultiplied, every channel is the coverage.
+    std::vector<uint8_t> px(static_cast<size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x) {
+            const uint8_t a = row[x * 4 + 3];
+            std::fill_n(&px[(static_cast<size_t>(y) * rgba->w + x) * 4], 4, a);
+        }
+    }
+    SDL_UnlockSurface(rgba);
+    if (m_atlas.addImage(rgba->w, rgba->h, px.data(), g.region)) {
+        g.drawable = true;
+        // SDL_ttf puts the pen at the surface's left edge unless the ink starts left of it.
+        g.offsetX = static_cast<float>(std::min(0, minx));
+        g.offsetY = 0;
+    } else {
+        Log::warning("text: the texture atlas is full; glyph U+" + std::to_string(cp) + " is not drawn");
+    }
+    SDL_FreeSurface(rgba);
+    return g;
+}
+
+Glyph GlyphCache::boxGlyph(uint32_t cp, int tier) {
+    const float em = rasterSize(tier);
+    Glyph g;
+    g.advance = std::round(em * 0.62f);
+    if (cp == ' ') return g;
+    const int w = static_cast<int>(std::round(em * 0.5f)), h = static_cast<int>(std::round(em * 0.7f));
+    const int stroke = std::max(2, static_cast<int>(em * 0.08f));
+    std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (x < stroke || y < stroke || x >= w - stroke || y >= h - stroke)
+                std::fill_n(&px[(static_cast<size_t>(y) * w + x) * 4], 4, 255);
+    if (m_atlas.addImage(w, h, px.data(), g.region)) {
+        g.drawable = true;
+        g.offsetX = std::round(em * 0.06f);
+        g.offsetY = m_ascent[tier] - static_cast<float>(h);
+    }
+    return g;
+}
+
+float GlyphCache::measure(std::string_view s, float pixelSize) {
+    const int tier = tierFor(pixelSize);
+    const float scale = pixelSize / rasterSize(tier);
+    float w = 0;
+    for (size_t i = 0; i < s.size();) w += glyph(decodeUtf8(s, i), tier).advance;
+    return w * scale;
+}
+
+} // namespace engine

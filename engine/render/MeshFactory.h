@@ -1,0 +1,51 @@
+#pragma once
+#include <cstdint>
+
+#include "engine/render/MeshData.h"
+#include "engine/view/MeshRenderer.h"
+
+namespace engine {
+
+// Which generated mesh draws a shape, and the scale that stretches it to a
+// renderer's size. Capsules and tori keep their proportions in the mesh (a
+// stretched sphere cap looks wrong), so their key carries the quantised
+// proportion; every other shape is one unit mesh scaled.
+struct MeshKey {
+    MeshShape shape = MeshShape::Box;
+    int16_t proportion = 0; // capsule: height / diameter in quarters; torus: tube / outer in twentieths
+    bool operator==(const MeshKey&) const = default;
+};
+
+// Unit meshes (fitting a 1 x 1 x 1 box centred on the origin, the torus and
+// capsule as their key says). Low-poly on purpose: eight segments around, so
+// a character of eight parts stays under 300 triangles.
+class MeshFactory {
+public:
+    static constexpr int kSegments = 8;
+
+    static MeshData box();
+    static MeshData sphere(int segments = kSegments, int rings = 5);
+    // Radius 0.5; height (end to end) `height` >= 1.
+    static MeshData capsule(float height, int segments = kSegments, int capRings = 2);
+    static MeshData cylinder(int segments = kSegments);
+    static MeshData cone(int segments = kSegments);
+    // Outer radius 0.5, tube radius `tube` (< 0.5), lying in the xz plane.
+    static MeshData torus(float tube, int segments = 10, int sides = 6);
+    static MeshData plane();
+    // Flat disc of radius 0.5 in the xz plane, facing up (blob shadows).
+    static MeshData disc(int segments = 16);
+    // Square of side 1 in the xy plane, facing +z (particles).
+    static MeshData quad();
+
+    static MeshData build(const MeshKey& key);
+    // The mesh and scale that draw `shape` at `size`.
+    static MeshKey keyFor(MeshShape shape, const Vec3& size, Vec3& scale);
+    // Distinct keys per shape that keyFor can give (capsules and tori only
+    // have more than one), for dense mesh ids.
+    static int slotOf(const MeshKey& key);
+    static constexpr int kCapsuleSlots = 32; // heights 1..8.75 diameters in quarters
+    static constexpr int kTorusSlots = 10;   // tube ratios 0.05..0.5
+    static constexpr int kSlotCount = 5 + kCapsuleSlots + kTorusSlots;
+};
+
+} // namespace engine

@@ -1,0 +1,616 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "engine/render/SpriteRasterizer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/Camera.h"
+
+namespace engine {
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+double msSince(SteadyClock::time_point t) { return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count(); }
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+#ifdef INSTANCED
+layout(location = 2) in vec4 aRow0;
+layout(location = 3) in vec4 aRow1;
+layout(location = 4) in vec4 aRow2;
+layout(location = 5) in uvec2 aLook;
+#else
+uniform vec4 uRow0;
+uniform vec4 uRow1;
+uniform vec4 uRow2;
+uniform uvec2 uLook;
+#endif
+uniform mat4 uViewProj;
+out vec3 vNormal;
+out vec3 vWorld;
+flat out vec4 vColor;
+flat out vec2 vParams;
+vec4 unpack8(uint v) {
+    return vec4(float(v & 255u), float((v >> 8) & 255u), float((v >> 16) & 255u), float(v >> 24)) / 255.0;
+}
+void main() {
+#ifdef INSTANCED
+    vec4 r0 = aRow0, r1 = aRow1, r2 = aRow2;
+    uvec2 look = aLook;
+#else
+    vec4 r0 = uRow0, r1 = uRow1, r2 = uRow2;
+    uvec2 look = uLook;
+#endif
+    vec4 p = vec4(aPosition, 1.0);
+    vec3 world = vec3(dot(r0, p), dot(r1, p), dot(r2, p));
+    // Model matrices are rotation times scale: the normal matrix is then the
+    // model matrix over the squared scale, no inverse needed.
+    vec3 s2 = max(r0.xyz * r0.xyz + r1.xyz * r1.xyz + r2.xyz * r2.xyz, vec3(1e-12));
+    vec3 n = aNormal / s2;
+    vNormal = vec3(dot(r0.xyz, n), dot(r1.xyz, n), dot(r2.xyz, n));
+    vWorld = world;
+    vColor = unpack8(look.x);
+    vParams = unpack8(look.y).xy;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kMeshFragment = R"(
+in vec3 vNormal;
+in vec3 vWorld;
+flat in vec4 vColor;
+flat in vec2 vParams;
+uniform vec3 uLightDir;
+uniform vec3 uEye;
+out vec4 fragColor;
+void main() {
+    vec3 base = vColor.rgb;
+    vec3 c;
+    if (vParams.y > 0.5) {
+        c = base;
+    } else {
+        // Flat shading: the face's own normal, from how the surface slopes
+        // across the pixel; the vertices' smooth normal only shapes the rim.
+        vec3 v = normalize(uEye - vWorld);
+        vec3 f = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
+        if (dot(f, v) < 0.0) f = -f;
+        vec3 n = normalize(vNormal);
+        if (dot(n, v) < 0.0) n = -n;
+        float ndl = dot(f, uLightDir);
+        // Three flat bands of light, then a thin bright rim toward the edges.
+        float light = ndl > 0.45 ? 1.0 : (ndl > 0.0 ? 0.80 : 0.62);
+        float edge = 1.0 - max(dot(n, v), 0.0);
+        // Only on the sides of things: the ground seen at a grazing angle gets none.
+        float side = 1.0 - max(n.y, 0.0);
+        float rim = smoothstep(0.60, 0.70, edge) * vParams.x * (ndl > 0.0 ? 1.0 : 0.45) * side * side;
+        c = base * light + vec3(0.03, 0.05, 0.08) + rim * vec3(1.0, 0.98, 0.92) * 0.55;
+    }
+    fragColor = vec4(c * vColor.a, vColor.a);
+}
+)";
+
+const char* kSkyVertex = R"(
+out float vHeight;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    vHeight = p.y * 0.5 + 0.5;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(
+in float vHeight;
+uniform vec4 uTop;
+uniform vec4 uBottom;
+out vec4 fragColor;
+void main() {
+    fragColor = mix(uBottom, uTop, smoothstep(0.0, 1.0, clamp(vHeight, 0.0, 1.0)));
+}
+)";
+
+const char* kShadowVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aPlace;
+uniform mat4 uViewProj;
+out float vRadius;
+void main() {
+    vRadius = length(aPosition.xz) * 2.0;
+    vec3 world = aPlace.xyz + vec3(aPosition.x, 0.0, aPosition.z) * (2.0 * aPlace.w);
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kShadowFragment = R"(
+in float vRadius;
+out vec4 fragColor;
+void main() {
+    float a = 0.30 * (1.0 - smoothstep(0.45, 1.0, vRadius));
+    fragColor = vec4(vec3(0.04, 0.06, 0.12) * a, a);
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aPlace;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProj;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vLocal;
+out vec4 vColor;
+void main() {
+    vLocal = aPosition.xy * 2.0;
+    vColor = aColor;
+    vec3 world = aPlace.xyz + (uRight * aPosition.x + uUp * aPosition.y) * aPlace.w;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float a = vColor.a * (1.0 - smoothstep(0.65, 1.0, length(vLocal)));
+    if (a <= 0.0) discard;
+    fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
+const char* kSpriteVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kSpriteFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uAtlas, vUv) * vColor;
+}
+)";
+
+} // namespace
+
+Renderer::Renderer() : m_lightDir(glm::normalize(Vec3(-0.45f, 0.85f, -0.35f))) {
+    m_upload.reserve(16384);
+    m_batchOffsets.reserve(MeshFactory::kSlotCount * 2);
+    m_particles.reserve(4096);
+}
+
+Renderer::~Renderer() {
+    for (auto& m : m_meshes) {
+        if (m.vao) glDeleteVertexArrays(1, &m.vao);
+        if (m.vbo) glDeleteBuffers(1, &m.vbo);
+        if (m.ebo) glDeleteBuffers(1, &m.ebo);
+    }
+    for (MeshGpu* m : {&m_disc, &m_quad}) {
+        if (m->vao) glDeleteVertexArrays(1, &m->vao);
+        if (m->vbo) glDeleteBuffers(1, &m->vbo);
+        if (m->ebo) glDeleteBuffers(1, &m->ebo);
+    }
+    if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
+    for (GLuint b : {m_instanceVbo, m_shadowVbo, m_particleVbo})
+        if (b) glDeleteBuffers(1, &b);
+}
+
+bool Renderer::init(const Options& options, std::string& error, std::vector<std::string>& warnings) {
+    m_options = options;
+    if (!m_meshInstanced.build("mesh", kMeshVertex, kMeshFragment, error, "#define INSTANCED\n") ||
+        !m_meshSingle.build("mesh (single)", kMeshVertex, kMeshFragment, error) ||
+        !m_sky.build("sky", kSkyVertex, kSkyFragment, error) ||
+        !m_shadow.build("shadow", kShadowVertex, kShadowFragment, error) ||
+        !m_particle.build("particle", kParticleVertex, kParticleFragment, error) ||
+        !m_sprite.build("sprite", kSpriteVertex, kSpriteFragment, error))
+        return false;
+
+    m_atlas = std::make_unique<TextureAtlas>(2048);
+    m_glyphs = std::make_unique<GlyphCache>(*m_atlas);
+
+    if (!options.spritesFile.empty()) {
+        std::vector<SpriteImage> sprites;
+        std::string problem;
+        if (!SpriteRasterizer::load(options.spritesFile, sprites, problem)) {
+            warnings.push_back("sprites: " + problem + "; images are drawn as plain rectangles");
+        } else {
+            for (const auto& s : sprites)
+                if (!m_atlas->addSprite(s)) {
+                    warnings.push_back("sprites: the texture atlas is full; sprite \"" + s.name + "\" is drawn plain");
+                    break;
+                }
+        }
+    }
+    const std::string font = options.fontFile.empty() ? kDefaultFont : options.fontFile;
+    if (std::string problem; !m_glyphs->open(font, problem)) warnings.push_back(problem);
+    m_atlas->upload();
+
+    MeshData disc = MeshFactory::disc(), quad = MeshFactory::quad();
+    disc.weld();
+    quad.weld();
+    m_disc = upload(disc);
+    m_quad = upload(quad);
+    glGenVertexArrays(1, &m_emptyVao);
+    glGenBuffers(1, &m_instanceVbo);
+    glGenBuffers(1, &m_shadowVbo);
+    glGenBuffers(1, &m_particleVbo);
+
+    // Instance layout of the shadow and particle quads never changes.
+    glBindVertexArray(m_disc.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_shadowVbo);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ShadowInstance), nullptr);
+    glVertexAttribDivisor(2, 1);
+    glBindVertexArray(m_quad.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), nullptr);
+    glVertexAttribDivisor(2, 1);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<void*>(16));
+    glVertexAttribDivisor(3, 1);
+    glBindVertexArray(0);
+
+    m_sprite.use();
+    glUniform1i(m_sprite.uniform("uAtlas"), 0);
+    if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+        error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+        return false;
+    }
+    return true;
+}
+
+Renderer::MeshGpu Renderer::upload(const MeshData& data) {
+    MeshGpu m;
+    glGenVertexArrays(1, &m.vao);
+    glGenBuffers(1, &m.vbo);
+    glBindVertexArray(m.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
+                 GL_STATIC_DRAW);
+    glGenBuffers(1, &m.ebo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                 data.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+    glBindVertexArray(0);
+    m.indexCount = static_cast<GLsizei>(data.indices.size());
+    return m;
+}
+
+const Renderer::MeshGpu& Renderer::mesh(const MeshKey& key) {
+    MeshGpu& m = m_meshes[MeshFactory::slotOf(key)];
+    if (!m.vao) m = upload(MeshFactory::build(key));
+    return m;
+}
+
+const AtlasRegion& Renderer::sprite(std::string_view name) {
+    if (name.empty()) return m_atlas->white();
+    if (const AtlasRegion* r = m_atlas->find(name)) return *r;
+    auto [it, fresh] = m_missingSprites.emplace(std::string(name), true);
+    if (fresh) Log::warning("sprite \"" + std::string(name) + "\" is not in sprites.json; drawing a plain rectangle");
+    return m_atlas->white();
+}
+
+void Renderer::bindInstanceAttributes(GLuint vao, size_t offset) {
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, m_instanceVbo);
+    for (GLuint k = 0; k < 3; ++k) {
+        glEnableVertexAttribArray(2 + k);
+        glVertexAttribPointer(2 + k, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                              reinterpret_cast<void*>(offset + 16 * k));
+        glVertexAttribDivisor(2 + k, 1);
+    }
+    glEnableVertexAttribArray(5);
+    glVertexAttribIPointer(5, 2, GL_UNSIGNED_INT, sizeof(MeshInstance), reinterpret_cast<void*>(offset + 48));
+    glVertexAttribDivisor(5, 1);
+}
+
+void Renderer::render(World& world, const RenderView& view, int width, int height) {
+    m_stats = Stats{};
+    const auto buildStart = SteadyClock::now();
+    if (!m_skyFixed)
+        if (const Camera* cam = Camera::main(world)) {
+            // The camera's background colour is the top of the sky; the horizon is a paler version of it.
+            const Color& c = cam->backgroundColor;
+            m_skyTop = Vec4(c.r, c.g, c.b, 1.0f);
+            m_skyBottom = glm::mix(m_skyTop, Vec4(1.0f), 0.6f);
+        }
+    m_viewProj = view.projection * view.view;
+
+    m_batcher.build(world);
+    buildParticles(world);
+    m_worldUi.clear();
+    m_screenUi.clear();
+    buildCanvases(world, view, width, height);
+    if (m_overlay) m_overlay(m_screenUi, *m_glyphs, width, height);
+
+    // One buffer of instances for every batch; each batch draws from its offset.
+    m_upload.clear();
+    m_batchOffsets.clear();
+    if (m_options.instancing)
+        for (const auto* b : m_batcher.batches()) {
+            m_batchOffsets.push_back(m_upload.size());
+            m_upload.insert(m_upload.end(), b->instances.begin(), b->instances.end());
+        }
+    m_stats.buildMs = msSince(buildStart);
+    m_stats.instances = static_cast<int>(m_batcher.instanceCount());
+
+    const auto submitStart = SteadyClock::now();
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Every upload before the first draw: drivers that run GL on their own
+    // thread then never wait in the middle of the frame.
+    m_atlas->upload();
+    if (m_options.instancing) streamTo(m_instanceVbo, m_instanceCapacity, m_upload.data(), m_upload.size() * sizeof(MeshInstance));
+    streamTo(m_shadowVbo, m_shadowCapacity, m_batcher.shadows().data(), m_batcher.shadows().size() * sizeof(ShadowInstance));
+    streamTo(m_particleVbo, m_particleCapacity, m_particles.data(), m_particles.size() * sizeof(ParticleInstance));
+    m_worldUi.upload();
+    m_screenUi.upload();
+    drawSky();
+    drawMeshes(view);
+    drawShadows(view);
+    drawParticles(view);
+
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_atlas->texture());
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_CULL_FACE);
+    m_sprite.use();
+    if (m_worldUi.vertexCount()) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glUniformMatrix4fv(m_sprite.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+        m_stats.drawCalls += m_worldUi.draw();
+        m_stats.triangles += static_cast<int>(m_worldUi.triangleCount());
+    }
+    if (m_screenUi.vertexCount()) {
+        glDisable(GL_DEPTH_TEST);
+        const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+        glUniformMatrix4fv(m_sprite.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(ortho));
+        m_stats.drawCalls += m_screenUi.draw();
+        m_stats.triangles += static_cast<int>(m_screenUi.triangleCount());
+    }
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+    m_stats.submitMs = msSince(submitStart);
+}
+
+void Renderer::streamTo(GLuint buffer, size_t& capacity, const void* data, size_t bytes) {
+    if (bytes == 0) return;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    // Orphan and refill, so the driver need not wait for last frame's draws.
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
+void Renderer::drawSky() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    m_sky.use();
+    glUniform4fv(m_sky.uniform("uTop"), 1, glm::value_ptr(m_skyTop));
+    glUniform4fv(m_sky.uniform("uBottom"), 1, glm::value_ptr(m_skyBottom));
+    glBindVertexArray(m_emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_stats.drawCalls;
+    ++m_stats.triangles;
+}
+
+void Renderer::drawMeshes(const RenderView& view) {
+    const auto& batches = m_batcher.batches();
+    if (batches.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Meshes wind counter-clockwise seen from outside in world space; a
+    // left-handed view (x to the right while looking down +z) shows them
+    // clockwise, which the sign of the view-projection tells.
+    glFrontFace(glm::determinant(m_viewProj) < 0.0f ? GL_CCW : GL_CW);
+
+    const ShaderProgram& prog = m_options.instancing ? m_meshInstanced : m_meshSingle;
+    prog.use();
+    glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    glUniform3fv(prog.uniform("uLightDir"), 1, glm::value_ptr(m_lightDir));
+    glUniform3fv(prog.uniform("uEye"), 1, glm::value_ptr(view.eye));
+
+    const GLint uRow0 = prog.uniform("uRow0"), uRow1 = prog.uniform("uRow1"), uRow2 = prog.uniform("uRow2"),
+                uLook = prog.uniform("uLook");
+    bool blending = false;
+    for (size_t i = 0; i < batches.size(); ++i) {
+        const auto& b = *batches[i];
+        if (b.transparent && !blending) {
+            // See-through shapes after the opaque ones and their shadows' depth.
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            blending = true;
+        }
+        const MeshGpu& m = mesh(b.key);
+        const GLsizei n = static_cast<GLsizei>(b.instances.size());
+        if (m_options.instancing) {
+            bindInstanceAttributes(m.vao, m_batchOffsets[i] * sizeof(MeshInstance));
+            glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, n);
+            ++m_stats.drawCalls;
+        } else {
+            glBindVertexArray(m.vao);
+            for (const MeshInstance& inst : b.instances) {
+                glUniform4fv(uRow0, 1, glm::value_ptr(inst.row0));
+                glUniform4fv(uRow1, 1, glm::value_ptr(inst.row1));
+                glUniform4fv(uRow2, 1, glm::value_ptr(inst.row2));
+                glUniform2ui(uLook, inst.color, inst.params);
+                glDrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr);
+                ++m_stats.drawCalls;
+            }
+        }
+        m_stats.triangles += n * (m.indexCount / 3);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawShadows(const RenderView&) {
+    const auto& shadows = m_batcher.shadows();
+    if (shadows.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(-2.0f, -2.0f);
+    m_shadow.use();
+    glUniformMatrix4fv(m_shadow.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    glBindVertexArray(m_disc.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, m_disc.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(shadows.size()));
+    ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<int>(shadows.size()) * (m_disc.indexCount / 3);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::drawParticles(const RenderView& view) {
+    if (m_particles.empty()) return;
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    m_particle.use();
+    glUniformMatrix4fv(m_particle.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    const Vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
+    const Vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
+    glUniform3fv(m_particle.uniform("uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(m_particle.uniform("uUp"), 1, glm::value_ptr(up));
+    glBindVertexArray(m_quad.vao);
+    glDrawElementsInstanced(GL_TRIANGLES, m_quad.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(m_particles.size()));
+    ++m_stats.drawCalls;
+    m_stats.triangles += static_cast<int>(m_particles.size()) * 2;
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void Renderer::buildParticles(World& world) {
+    m_particles.clear();
+    const ParticleSystem* ps = world.findSystem<ParticleSystem>();
+    if (!ps) return;
+    for (const ParticleEmitter* e : ps->emitters())
+        for (const Particle& p : e->particles())
+            if (p.size > 0 && p.color.a > 0)
+                m_particles.push_back({Vec4(p.position, p.size), Vec4(p.color.r, p.color.g, p.color.b, p.color.a)});
+}
+
+void Renderer::buildCanvases(World& world, const RenderView&, int, int height) {
+    UiSystem* ui = world.findSystem<UiSystem>();
+    if (!ui) return;
+    // Screen-space canvases lay out in y-up pixels; the batch draws y down.
+    const Mat4 toScreen = glm::translate(Mat4(1.0f), Vec3(0, static_cast<float>(height), 0)) *
+                          glm::scale(Mat4(1.0f), Vec3(1, -1, 1));
+    for (const UiCanvasDraw& canvas : ui->drawLists()) {
+        const bool inWorld = canvas.renderMode == RenderMode::WorldSpace;
+        SpriteBatch& batch = inWorld ? m_worldUi : m_screenUi;
+        for (const UiDrawItem& item : canvas.items) {
+            const UiRect& r = item.localRect;
+            const Vec2 size = r.size();
+            if (size.x <= 0 || size.y <= 0) continue;
+            // The item's own units, y down from its rect's top-left corner.
+            const Mat4 local = item.localToWorld * glm::translate(Mat4(1.0f), Vec3(r.min.x, r.max.y, 0)) *
+                               glm::scale(Mat4(1.0f), Vec3(1, -1, 1));
+            m_itemTransform = inWorld ? local : toScreen * local;
+            batch.setTransform(&m_itemTransform);
+            const Vec4 color(item.color.r, item.color.g, item.color.b, item.color.a);
+            if (item.image) {
+                drawImage(batch, *item.image, r, color);
+            } else if (item.text) {
+                const Text& t = *item.text;
+                const Vec2 f = textAnchorFraction(t.alignment);
+                const TextHAlign h = f.x < 0.25f ? TextHAlign::Left : f.x > 0.75f ? TextHAlign::Right : TextHAlign::Center;
+                const TextVAlign v = f.y < 0.25f ? TextVAlign::Top : f.y > 0.75f ? TextVAlign::Bottom : TextVAlign::Middle;
+                batch.text(*m_glyphs, t.text, Vec2(0), size, static_cast<float>(t.fontSize), color, h, v, t.wrap,
+                           item.fontSizePx);
+            }
+        }
+        batch.setTransform(nullptr);
+    }
+}
+
+void Renderer::drawImage(SpriteBatch& batch, const Image& image, const UiRect& r, const Vec4& color) {
+    const AtlasRegion& region = sprite(image.sprite.name);
+    const Vec2 size = r.size();
+    if (image.fillMethod != FillMethod::None) {
+        Vec2 pts[Image::kMaxFillPoints];
+        const int n = image.fillShape(r, pts);
+        for (int k = 0; k < n; ++k) pts[k] = Vec2(pts[k].x - r.min.x, r.max.y - pts[k].y);
+        if (n == 4 && image.fillMethod != FillMethod::Radial360 && region.nineSliced()) {
+            // A straight fill of a sliced bar keeps its rounded ends: slice, then cut.
+            const Vec2 lo = glm::min(glm::min(pts[0], pts[1]), glm::min(pts[2], pts[3]));
+            const Vec2 hi = glm::max(glm::max(pts[0], pts[1]), glm::max(pts[2], pts[3]));
+            batch.image(region, Vec2(0), size, color, 1.0f, &lo, &hi);
+        } else {
+            batch.fan(region, size, pts, n, color);
+        }
+        return;
+    }
+    Vec2 min(0), max = size;
+    if (image.preserveAspect && region.width > 0 && region.height > 0) {
+        // Letterbox: the sprite's own proportions, centred in the rect.
+        const float aspect = static_cast<float>(region.width) / static_cast<float>(region.height);
+        Vec2 fit = size;
+        if (size.x / size.y > aspect) fit.x = size.y * aspect;
+        else fit.y = size.x / aspect;
+        min = (size - fit) * 0.5f;
+        max = min + fit;
+    }
+    batch.image(region, min, max, color, 1.0f);
+}
+
+RenderView Renderer::mainCameraView(World& world, int width, int height) {
+    RenderView v;
+    if (const Camera* cam = Camera::main(world)) {
+        v.view = cam->viewMatrix();
+        v.projection = cam->projectionMatrix();
+        v.eye = cam->transform().position();
+        return v;
+    }
+    // No camera: look down the track from behind and above, left-handed as the Camera is.
+    v.eye = Vec3(0, 9, -9);
+    v.view = glm::lookAtLH(v.eye, Vec3(0, 0, 6), Vec3(0, 1, 0));
+    v.projection = glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(width) / std::max(1, height), 0.3f, 1000.0f);
+    return v;
+}
+
+} // namespace engine
