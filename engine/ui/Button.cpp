@@ -16,6 +16,10 @@ void Button::describe(TypeBuilder<Button>& t) {
         .field("disabledColor", &Button::disabledColor)
         .field("onClick", &Button::onClick);
     t.op("setInteractable", &Button::setInteractable).op("click", &Button::click);
+    t.rule([](const Button& b, RuleReport& r) {
+        for (size_t i = 0; i < b.onClick.size(); ++i)
+            if (b.onClick[i].operation.empty()) r.fail("onClick/" + std::to_string(i) + "/operation", "names no operation");
+    });
 }
 
 bool Button::isInteractable() const { return interactable && CanvasGroup::allowsInteraction(gameObject()); }
