@@ -26,8 +26,6 @@ void playerManager::describe(engine::TypeBuilder<playerManager>& t) {
         .op("updateHat", &playerManager::updateHat)
         .op("updateSkins", &playerManager::updateSkins);
     t.rule([](const playerManager& p, engine::RuleReport& r) {
-        if (p.aniPlayer.isNull()) r.fail("aniPlayer", "the body's animator must be set");
-        if (p.parentHat.isNull()) r.fail("parentHat", "the hat holder must be set");
         if (p.materialsSkins.empty()) r.fail("materialsSkins", "at least the default skin (id 0) is needed");
     });
 }

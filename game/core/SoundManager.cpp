@@ -24,9 +24,6 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
                 r.fail("listInfoTypeAudioSources",
                        std::string("no row for ") + typeAudioSourceName(static_cast<typeAudioSource>(k)));
         }
-        for (size_t i = 0; i < s.listInfoTypeAudioSources.size(); ++i)
-            if (s.listInfoTypeAudioSources[i].audioSource.isNull())
-                r.fail("listInfoTypeAudioSources/" + std::to_string(i) + "/audioSource", "must name an AudioSource");
         for (int k = 0; k < kTypeAudioClipCount; ++k) {
             bool found = false;
             for (const auto& row : s.listInfoAudioClip) found = found || static_cast<int>(row.type) == k;

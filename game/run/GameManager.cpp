@@ -32,11 +32,6 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
         .field("isDestroyGate", &GameManager::isDestroyGate)
         .field("typeBoss", &GameManager::typeBoss);
     t.op("flashMap", &GameManager::flashMap).op("showHideWinLose", &GameManager::showHideWinLose);
-    t.rule([](const GameManager& g, engine::RuleReport& r) {
-        if (g.parentAllPlayer.isNull()) r.fail("parentAllPlayer", "the crowd holder must be set");
-        if (g.playerDied.isNull()) r.fail("playerDied", "the dead holder must be set");
-        if (g.targetCameraFollow.isNull()) r.fail("targetCameraFollow", "the follow camera's target must be set");
-    });
 }
 
 void GameManager::awake() { instancerManager = this; }

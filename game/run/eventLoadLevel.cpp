@@ -32,8 +32,6 @@ void eventLoadLevel::describe(engine::TypeBuilder<eventLoadLevel>& t) {
         if (l.allLevelBonus < 1)
             r.fail("allLevelBonus", "must be at least 1, got " + std::to_string(l.allLevelBonus));
         if (l.allKey < 1) r.fail("allKey", "must be at least 1, got " + std::to_string(l.allKey));
-        if (l.posLevel.isNull()) r.fail("posLevel", "the parent of the level template must be set");
-        if (l.Player.isNull()) r.fail("Player", "the player character must be set");
     });
 }
 

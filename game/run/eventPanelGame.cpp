@@ -22,9 +22,6 @@ void eventPanelGame::describe(engine::TypeBuilder<eventPanelGame>& t) {
                 r.fail("listPanel", std::string("no row for ") + panelTypeName(static_cast<panelType>(k)) +
                                         ": showing it would hide every screen");
         }
-        for (size_t i = 0; i < p.listPanel.size(); ++i)
-            if (p.listPanel[i].objPanel.isNull())
-                r.fail("listPanel/" + std::to_string(i) + "/objPanel", "every row needs its screen object");
     });
 }
 

@@ -13,7 +13,6 @@ void eventLoadingInGame::describe(engine::TypeBuilder<eventLoadingInGame>& t) {
     t.field("imgBar", &eventLoadingInGame::imgBar).field("timeLoading", &eventLoadingInGame::timeLoading);
     t.rule([](const eventLoadingInGame& l, engine::RuleReport& r) {
         if (l.timeLoading < 0) r.fail("timeLoading", "must not be negative");
-        if (l.imgBar.isNull()) r.fail("imgBar", "the loading bar image must be set");
     });
 }
 

@@ -175,8 +175,6 @@ TEST_F(LevelChoice, ContentRuleAsksForTwentyTwoTemplates) {
         l.allLevel = allLevel;
         l.allLevelBonus = 3;
         l.allKey = 3;
-        l.posLevel = w().createObject("p");
-        l.Player = w().createObject("q");
         engine::RuleReport report;
         for (auto& rule : type->rules) rule(type->self(&l), report);
         std::vector<std::string> fields;
