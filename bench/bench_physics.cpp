@@ -21,7 +21,9 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 } // namespace
 
-// Counting global allocator for this program only.
+// Counting global allocator for this program only. GCC takes the free() in
+// these replacements for a mismatch with the new they replace.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
