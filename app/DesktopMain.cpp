@@ -19,14 +19,11 @@
 
 namespace {
 
-void warn(const std::string& line) {
-    engine::Log::warning(line);
-    if (!engine::Log::echo()) std::cerr << "bannerroad: " << line << "\n";
-}
+// Warnings and errors reach the console through the log as well.
+void warn(const std::string& line) { engine::Log::warning(line); }
 
 int fail(const std::string& line) {
     engine::Log::error(line);
-    if (!engine::Log::echo()) std::cerr << "bannerroad: " << line << "\n";
     return 1;
 }
 

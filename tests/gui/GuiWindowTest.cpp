@@ -1,0 +1,176 @@
+// The real game in a real window (under Xvfb when there is no display): the
+// GuiFixture scene rendered, saved as a PNG and checked at known places.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <set>
+#include <unistd.h>
+#include <nlohmann/json.hpp>
+
+#include "GuiProcess.h"
+#include "PngImage.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+bool near(PngImage::Rgb p, Rgb c, int tolerance) {
+    return std::abs(p.r - c.r) <= tolerance && std::abs(p.g - c.g) <= tolerance && std::abs(p.b - c.b) <= tolerance;
+}
+
+// Pixels of the box [x0, x1) x [y0, y1) that pass `test`.
+int countIn(const PngImage& img, int x0, int y0, int x1, int y1, const std::function<bool(PngImage::Rgb)>& test) {
+    int n = 0;
+    for (int y = std::max(0, y0); y < std::min(img.height, y1); ++y)
+        for (int x = std::max(0, x0); x < std::min(img.width, x1); ++x) n += test(img.at(x, y)) ? 1 : 0;
+    return n;
+}
+
+std::string describe(PngImage::Rgb p) {
+    return "(" + std::to_string(p.r) + ", " + std::to_string(p.g) + ", " + std::to_string(p.b) + ")";
+}
+
+class GuiWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string missing = GuiProcess::missingPrerequisite();
+        ASSERT_TRUE(missing.empty()) << missing;
+        dir = fs::temp_directory_path() / ("bannerroad-gui-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        if (!HasFailure()) fs::remove_all(dir);
+    }
+
+    // Runs the fixture scene and loads the screenshot it wrote.
+    PngImage screenshot(std::vector<std::string> extra = {}) {
+        const std::string shot = (dir / "shot.png").string();
+        std::vector<std::string> args = {"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--ads", "complete",
+                                         "--screenshot", shot, "--exit-after", "1.5"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        last = GuiProcess::run(args);
+        PngImage img;
+        EXPECT_FALSE(last.timedOut) << last.output;
+        EXPECT_EQ(last.exitCode, 0) << last.output;
+        std::string error;
+        EXPECT_TRUE(PngImage::load(shot, img, error)) << error << "\n" << last.output;
+        return img;
+    }
+
+    fs::path dir;
+    GuiProcess last;
+};
+
+TEST_F(GuiWindow, FixtureSceneShowsSkyCharactersParticlesAndUiWhereTheyAre) {
+    const PngImage img = screenshot({"--window", "540x960"});
+    ASSERT_EQ(img.width, 540);
+    ASSERT_EQ(img.height, 960);
+
+    // Not blank: a rendered scene has many colours.
+    std::set<int> colours;
+    for (int y = 0; y < img.height; y += 3)
+        for (int x = 0; x < img.width; x += 3) {
+            const auto p = img.at(x, y);
+            colours.insert((p.r / 8) << 10 | (p.g / 8) << 5 | (p.b / 8));
+        }
+    EXPECT_GT(colours.size(), 150u);
+
+    // The sky at the top is the camera's background colour.
+    EXPECT_TRUE(near(img.at(270, 6), {0x2f, 0x8f, 0xe0}, 24)) << describe(img.at(270, 6));
+    EXPECT_TRUE(near(img.at(20, 6), {0x2f, 0x8f, 0xe0}, 24)) << describe(img.at(20, 6));
+
+    // The yellow panel (900 x 300 reference pixels, 250 below the top edge) at half scale.
+    EXPECT_TRUE(near(img.at(90, 125), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(90, 125));
+    EXPECT_TRUE(near(img.at(470, 70), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(470, 70));
+    // Its title is dark text across the middle.
+    const int ink = countIn(img, 140, 95, 400, 155, [](auto p) { return p.r < 110 && p.g < 90; });
+    EXPECT_GT(ink, 1500) << "text pixels in the panel's middle";
+
+    // The hero's unlit red body stands in the middle of the screen.
+    EXPECT_GT(countIn(img, 230, 400, 310, 510, [](auto p) { return near(p, {0xe5, 0x39, 0x35}, 30); }), 1500);
+
+    // The magenta particles sit where their emitter is.
+    EXPECT_GT(countIn(img, 366, 280, 406, 320, [](auto p) { return near(p, {255, 0, 255}, 40); }), 900);
+
+    // The progress bar is filled halfway: cyan on the left, the dark track on the right.
+    EXPECT_GT(countIn(img, 100, 884, 240, 896, [](auto p) { return near(p, {0x00, 0xe5, 0xff}, 20); }), 1500);
+    EXPECT_GT(countIn(img, 300, 884, 440, 896, [](auto p) { return near(p, {0x26, 0x32, 0x38}, 20); }), 1500);
+    EXPECT_EQ(countIn(img, 300, 884, 440, 896, [](auto p) { return near(p, {0x00, 0xe5, 0xff}, 40); }), 0);
+
+    // The track below the crowd is lit green.
+    const auto ground = img.at(270, 720);
+    EXPECT_TRUE(ground.g > ground.r + 40 && ground.g > ground.b + 40) << describe(ground);
+}
+
+TEST_F(GuiWindow, TheInterfaceScalesWithTheWindow) {
+    const PngImage img = screenshot({"--window", "720x1280"});
+    ASSERT_EQ(img.width, 720);
+    ASSERT_EQ(img.height, 1280);
+    // The same panel, two thirds of reference scale.
+    EXPECT_TRUE(near(img.at(120, 167), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(120, 167));
+    EXPECT_TRUE(near(img.at(627, 93), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(627, 93));
+    EXPECT_FALSE(near(img.at(40, 167), {0xff, 0xcc, 0x00}, 40)) << "left of the panel";
+}
+
+TEST_F(GuiWindow, AMissingFontIsReportedAndTextStillShows) {
+    const PngImage img = screenshot({"--font", (dir / "no-such-font.ttf").string()});
+    EXPECT_NE(last.output.find("no-such-font.ttf"), std::string::npos) << last.output;
+    ASSERT_EQ(img.width, 540);
+    // Box glyphs stand in for the title.
+    EXPECT_GT(countIn(img, 140, 95, 400, 155, [](auto p) { return p.r < 110 && p.g < 90; }), 500);
+}
+
+TEST_F(GuiWindow, ABrokenSpritesFileIsReportedAndImagesAreDrawnPlain) {
+    const fs::path content = dir / "content";
+    fs::create_directories(content / "scenes");
+    fs::copy_file(fs::path(BR_CONTENT_DIR) / "scenes" / "GuiFixture.json", content / "scenes" / "GuiFixture.json");
+    std::ofstream(content / "sprites.json") << R"({"sprites": {"panel": {"size": [64, 64], "layers": [{"shape": "blob"}]}}})";
+    const PngImage img = screenshot({"--content", content.string()});
+    EXPECT_NE(last.output.find("sprites.json"), std::string::npos) << last.output;
+    EXPECT_NE(last.output.find("$.sprites.panel.layers[0].shape"), std::string::npos) << last.output;
+    ASSERT_EQ(img.width, 540);
+    // A plain rectangle: yellow right into the corner the rounded sprite would leave out.
+    EXPECT_TRUE(near(img.at(47, 52), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(47, 52));
+}
+
+TEST_F(GuiWindow, AScriptRunsInTheWindowAndItsScreenshotStepSavesTheWindow) {
+    const fs::path script = dir / "script.json";
+    const std::string shot = (dir / "step.png").string();
+    nlohmann::json steps = nlohmann::json::array(
+        {{{"wait", 0.5}}, {{"screenshot", shot}}, {{"pointerDown", {540, 1500}}}, {{"wait", 0.1}},
+         {{"pointerUp", {540, 1500}}}, {{"dump", "end"}}});
+    std::ofstream(script) << steps.dump();
+    const std::string report = (dir / "report.json").string();
+    last = GuiProcess::run({"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--ads", "complete",
+                            "--script", script.string(), "--report", report});
+    ASSERT_EQ(last.exitCode, 0) << last.output;
+    PngImage img;
+    std::string error;
+    ASSERT_TRUE(PngImage::load(shot, img, error)) << error;
+    EXPECT_EQ(img.width, 540);
+    EXPECT_EQ(img.height, 960);
+    EXPECT_TRUE(near(img.at(90, 125), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(90, 125));
+    std::ifstream in(report);
+    const auto r = nlohmann::json::parse(in);
+    EXPECT_EQ(r["result"], "ok");
+    ASSERT_EQ(r["snapshots"].size(), 1u);
+    EXPECT_EQ(r["snapshots"][0]["label"], "end");
+}
+
+TEST_F(GuiWindow, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
+    const std::string bad = (dir / "missing-folder" / "shot.png").string();
+    last = GuiProcess::run({"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--screenshot", bad,
+                            "--exit-after", "0.2"});
+    EXPECT_EQ(last.exitCode, 1) << last.output;
+    EXPECT_NE(last.output.find(bad), std::string::npos) << last.output;
+}
+
+} // namespace
