@@ -3,6 +3,8 @@
 // the world has settled (the design asks for none).
 #include <benchmark/benchmark.h>
 
+#include "CountingAllocator.h"
+
 #include <array>
 #include <atomic>
 #include <cstdlib>
@@ -11,22 +13,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-} // namespace
-
-// Counting global allocator for this program only.
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return ::operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
