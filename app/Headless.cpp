@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/Application.h"
+#include "app/Autoplay.h"
 #include "app/EngineBridge.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -39,12 +40,15 @@ int runHeadless(const Options& options) {
     bool ok = true;
     if (options.script) {
         ok = runner.run();
+    } else if (options.autoplay) {
+        Autoplay autoplay(app);
+        ok = autoplay.run(options.levels, runner.report());
     } else {
         // No script: run for --exit-after seconds (none: one frame) and
         // report the state at the end.
         Snapshot::reset(app);
         runner.runFrames(options.exitAfter.value_or(ScriptRunner::kFrameSeconds));
-        json& snaps = const_cast<json&>(runner.report())["snapshots"];
+        json& snaps = runner.report()["snapshots"];
         snaps.push_back(Snapshot::take(app, "end"));
     }
     std::string writeError;
@@ -53,7 +57,8 @@ int runHeadless(const Options& options) {
         return 1;
     }
     if (!ok) {
-        std::cerr << "bannerroad: " << runner.error() << "\n";
+        const json& rep = runner.report();
+        std::cerr << "bannerroad: " << (rep.contains("error") ? rep["error"].get<std::string>() : runner.error()) << "\n";
         return 1;
     }
     return 0;

@@ -31,6 +31,7 @@ public:
     // Runs every step; false when a step failed (the report says why).
     bool run();
     const nlohmann::ordered_json& report() const { return m_report; }
+    nlohmann::ordered_json& report() { return m_report; }
     const std::string& error() const { return m_error; }
 
     // Runs frames for `seconds` of simulated time.
