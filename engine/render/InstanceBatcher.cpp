@@ -33,7 +33,9 @@ InstanceBatcher::InstanceBatcher() {
     m_shadows.reserve(1024);
 }
 
-void InstanceBatcher::build(World& world) {
+void InstanceBatcher::build(World& world) { build(world, DetailView{}); }
+
+void InstanceBatcher::build(World& world, const DetailView& view) {
     for (auto& b : m_batches) b.instances.clear();
     m_shadows.clear();
     m_active.clear();
@@ -41,7 +43,7 @@ void InstanceBatcher::build(World& world) {
     m_lastParent = nullptr;
     const MaterialLibrary* lib = world.findSystem<MaterialLibrary>();
     if (const auto* reg = world.findSystem<MeshRendererRegistry>())
-        for (const MeshRenderer* r : reg->items()) add(*r, lib);
+        for (const MeshRenderer* r : reg->items()) add(*r, lib, view);
     for (int pass = 0; pass < 2; ++pass)
         for (size_t s = 0; s < MeshFactory::kSlotCount; ++s) {
             const Batch& b = m_batches[pass * MeshFactory::kSlotCount + s];
@@ -49,7 +51,7 @@ void InstanceBatcher::build(World& world) {
         }
 }
 
-void InstanceBatcher::add(const MeshRenderer& r, const MaterialLibrary* lib) {
+void InstanceBatcher::add(const MeshRenderer& r, const MaterialLibrary* lib, const DetailView& view) {
     if (!r.visible) return;
     Vec4 color(r.color.r, r.color.g, r.color.b, r.color.a);
     float rim = 0.35f;
@@ -75,12 +77,18 @@ void InstanceBatcher::add(const MeshRenderer& r, const MaterialLibrary* lib) {
     }
 
     Vec3 scale;
-    const MeshKey key = MeshFactory::keyFor(r.shape, r.size, scale);
+    MeshKey key = MeshFactory::keyFor(r.shape, r.size, scale);
     Mat4 model = world;
     if (r.center != Vec3(0.0f) || r.rotation != Vec3(0.0f)) model = model * r.shapeMatrix();
     model[0] *= scale.x;
     model[1] *= scale.y;
     model[2] *= scale.z;
+    if (view.pixelsPerUnit > 0 && MeshFactory::hasCoarse(key.shape)) {
+        const float extent = std::max({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+        float pixels = extent * view.pixelsPerUnit;
+        if (!view.orthographic) pixels /= std::max(glm::length(Vec3(model[3]) - view.eye), 1e-3f);
+        if (pixels < kCoarseBelowPixels) key.detail = 1;
+    }
 
     const bool transparent = color.w < 0.999f;
     Batch& b = m_batches[(transparent ? MeshFactory::kSlotCount : 0) + MeshFactory::slotOf(key)];

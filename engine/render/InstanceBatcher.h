@@ -44,9 +44,21 @@ public:
         std::vector<MeshInstance> instances;
     };
 
+    // What decides the detail of round shapes: the eye, and screen pixels
+    // per world unit at one unit of distance (perspective) or anywhere
+    // (orthographic).
+    struct DetailView {
+        Vec3 eye{0.0f};
+        float pixelsPerUnit = 0; // 0: always full detail
+        bool orthographic = false;
+    };
+    // Round shapes smaller than this on screen use their coarse mesh.
+    static constexpr float kCoarseBelowPixels = 40.0f;
+
     InstanceBatcher();
 
-    void build(World& world);
+    void build(World& world, const DetailView& view);
+    void build(World& world); // every round shape at full detail
     // Batches with instances, opaque ones first.
     const std::vector<const Batch*>& batches() const { return m_active; }
     const std::vector<ShadowInstance>& shadows() const { return m_shadows; }
@@ -54,7 +66,7 @@ public:
     float groundHeight = 0.0f; // where blob shadows lie
 
 private:
-    void add(const MeshRenderer& r, const MaterialLibrary* lib);
+    void add(const MeshRenderer& r, const MaterialLibrary* lib, const DetailView& view);
 
     std::array<Batch, MeshFactory::kSlotCount * 2> m_batches;
     std::vector<const Batch*> m_active;

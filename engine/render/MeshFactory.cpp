@@ -54,10 +54,13 @@ MeshData MeshFactory::box() {
 }
 
 MeshData MeshFactory::sphere(int segments, int rings) {
+    // With an odd number of rings no ring lies on the equator: widen them so
+    // the widest one still spans the full diameter.
+    const float widest = rings % 2 ? std::sin(0.5f * kPi * static_cast<float>(rings - 1) / static_cast<float>(rings)) : 1.0f;
     std::vector<Vec2> profile;
     for (int r = 0; r <= rings; ++r) {
         const float t = kPi * static_cast<float>(r) / static_cast<float>(rings); // 0 at the bottom pole
-        profile.push_back({r == 0 || r == rings ? 0.0f : 0.5f * std::sin(t), -0.5f * std::cos(t)});
+        profile.push_back({r == 0 || r == rings ? 0.0f : 0.5f * std::sin(t) / widest, -0.5f * std::cos(t)});
     }
     return lathe(profile, segments);
 }
@@ -134,13 +137,18 @@ MeshData MeshFactory::quad() {
 
 MeshData MeshFactory::build(const MeshKey& key) {
     MeshData m;
+    const bool coarse = key.detail > 0;
+    const int seg = coarse ? kCoarseSegments : kSegments;
     switch (key.shape) {
     case MeshShape::Box: m = box(); break;
-    case MeshShape::Sphere: m = sphere(); break;
-    case MeshShape::Capsule: m = capsule(static_cast<float>(key.proportion) / 4.0f); break;
-    case MeshShape::Cylinder: m = cylinder(); break;
-    case MeshShape::Cone: m = cone(); break;
-    case MeshShape::Torus: m = torus(0.5f * static_cast<float>(key.proportion) / 20.0f); break;
+    case MeshShape::Sphere: m = coarse ? sphere(seg, 4) : sphere(); break;
+    case MeshShape::Capsule: m = capsule(static_cast<float>(key.proportion) / 4.0f, seg); break;
+    case MeshShape::Cylinder: m = cylinder(seg); break;
+    case MeshShape::Cone: m = cone(seg); break;
+    case MeshShape::Torus:
+        m = coarse ? torus(0.5f * static_cast<float>(key.proportion) / 20.0f, 8, 4)
+                   : torus(0.5f * static_cast<float>(key.proportion) / 20.0f);
+        break;
     case MeshShape::Plane: m = plane(); break;
     }
     m.weld();
@@ -168,14 +176,15 @@ MeshKey MeshFactory::keyFor(MeshShape shape, const Vec3& size, Vec3& scale) {
 }
 
 int MeshFactory::slotOf(const MeshKey& key) {
+    const int base = key.detail > 0 && hasCoarse(key.shape) ? kDetailSlots : 0;
     switch (key.shape) {
     case MeshShape::Box: return 0;
-    case MeshShape::Sphere: return 1;
-    case MeshShape::Cylinder: return 2;
-    case MeshShape::Cone: return 3;
+    case MeshShape::Sphere: return base + 1;
+    case MeshShape::Cylinder: return base + 2;
+    case MeshShape::Cone: return base + 3;
     case MeshShape::Plane: return 4;
-    case MeshShape::Capsule: return 5 + std::clamp(key.proportion - 4, 0, kCapsuleSlots - 1);
-    case MeshShape::Torus: return 5 + kCapsuleSlots + std::clamp(key.proportion - 1, 0, kTorusSlots - 1);
+    case MeshShape::Capsule: return base + 5 + std::clamp(key.proportion - 4, 0, kCapsuleSlots - 1);
+    case MeshShape::Torus: return base + 5 + kCapsuleSlots + std::clamp(key.proportion - 1, 0, kTorusSlots - 1);
     }
     return 0;
 }

@@ -10,9 +10,12 @@ namespace engine {
 // renderer's size. Capsules and tori keep their proportions in the mesh (a
 // stretched sphere cap looks wrong), so their key carries the quantised
 // proportion; every other shape is one unit mesh scaled.
+// Round shapes also come in a coarser version for when they are small on
+// screen (a far crowd is most of a frame's triangles).
 struct MeshKey {
     MeshShape shape = MeshShape::Box;
     int16_t proportion = 0; // capsule: height / diameter in quarters; torus: tube / outer in twentieths
+    uint8_t detail = 0;     // 0 full, 1 coarse (boxes and planes have one)
     bool operator==(const MeshKey&) const = default;
 };
 
@@ -22,6 +25,7 @@ struct MeshKey {
 class MeshFactory {
 public:
     static constexpr int kSegments = 8;
+    static constexpr int kCoarseSegments = 6;
 
     static MeshData box();
     static MeshData sphere(int segments = kSegments, int rings = 5);
@@ -40,12 +44,15 @@ public:
     static MeshData build(const MeshKey& key);
     // The mesh and scale that draw `shape` at `size`.
     static MeshKey keyFor(MeshShape shape, const Vec3& size, Vec3& scale);
-    // Distinct keys per shape that keyFor can give (capsules and tori only
-    // have more than one), for dense mesh ids.
+    // Whether a shape has a coarse version.
+    static bool hasCoarse(MeshShape shape) { return shape != MeshShape::Box && shape != MeshShape::Plane; }
+    // Dense ids for every key keyFor can give (capsules and tori have one
+    // per proportion), coarse versions after the full ones.
     static int slotOf(const MeshKey& key);
     static constexpr int kCapsuleSlots = 32; // heights 1..8.75 diameters in quarters
     static constexpr int kTorusSlots = 10;   // tube ratios 0.05..0.5
-    static constexpr int kSlotCount = 5 + kCapsuleSlots + kTorusSlots;
+    static constexpr int kDetailSlots = 5 + kCapsuleSlots + kTorusSlots;
+    static constexpr int kSlotCount = 2 * kDetailSlots;
 };
 
 } // namespace engine

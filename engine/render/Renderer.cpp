@@ -344,7 +344,12 @@ void Renderer::render(World& world, const RenderView& view, int width, int heigh
         }
     m_viewProj = view.projection * view.view;
 
-    m_batcher.build(world);
+    // Pixels per world unit at one unit away, from the projection's vertical scale.
+    InstanceBatcher::DetailView detail;
+    detail.eye = view.eye;
+    detail.orthographic = view.projection[3][3] == 1.0f;
+    detail.pixelsPerUnit = 0.5f * static_cast<float>(height) * std::abs(view.projection[1][1]);
+    m_batcher.build(world, detail);
     buildParticles(world);
     m_worldUi.clear();
     m_screenUi.clear();

@@ -12,6 +12,7 @@ void TextLayout::layout(std::string_view s, float maxWidth, bool wrap, const std
     // The last place the current line may break: after a space.
     size_t breakAt = std::string::npos;
     float widthAtBreak = 0;
+    bool inSpaces = false;
     size_t i = 0;
     while (i < s.size()) {
         const size_t at = i;
@@ -21,6 +22,7 @@ void TextLayout::layout(std::string_view s, float maxWidth, bool wrap, const std
             out.push_back(line);
             line = Line{i, i, 0};
             breakAt = std::string::npos;
+            inSpaces = false;
             continue;
         }
         const float a = advance(cp);
@@ -39,9 +41,15 @@ void TextLayout::layout(std::string_view s, float maxWidth, bool wrap, const std
             }
             breakAt = std::string::npos;
         }
-        if (cp == ' ' && at > line.begin) {
-            breakAt = at;
-            widthAtBreak = line.width;
+        // A break goes before the first space of a run; the run stays behind.
+        if (cp == ' ') {
+            if (!inSpaces && at > line.begin) {
+                breakAt = at;
+                widthAtBreak = line.width;
+            }
+            inSpaces = true;
+        } else {
+            inSpaces = false;
         }
         line.width += a;
     }
