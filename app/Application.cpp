@@ -86,6 +86,7 @@ bool Application::start(std::string& error) {
         engine::Log::error(soundError);
     auto& scenes = m_world->system<engine::SceneManager>();
     scenes.setFirstScene(kStartScene);
+    scenes.setWaitForParsing(m_options.headless);
     if (!scenes.loadSceneNow(scene)) {
         error = "scene \"" + scene + "\" cannot be loaded from " + (m_contentDir / "scenes").string() +
                 " (see the log for the file and the problem)";

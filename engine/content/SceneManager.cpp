@@ -76,6 +76,9 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
 void SceneManager::endFrame() {
     using State = SceneLoadOperation::State;
     for (auto& op : m_ops) {
+        // Simulated runs must not depend on how fast the worker is: once the
+        // switch is allowed they wait for the parse, so it lands on the same frame.
+        if (op->m_state == State::Parsing && m_waitForParsing && op->allowSceneActivation) op->m_parse.wait();
         if (op->m_state == State::Parsing && op->m_parse.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
             op->m_template = op->m_parse.get();
             if (op->m_template->ok()) {

@@ -37,6 +37,10 @@ public:
     bool loadSceneNow(std::string_view name);
     bool startFirstScene() { return loadSceneNow(m_firstScene); }
 
+    // Headless runs: an allowed switch waits for its parse instead of polling,
+    // so the frame of the switch does not depend on the machine's speed.
+    void setWaitForParsing(bool wait) { m_waitForParsing = wait; }
+
     // Loads in flight (not yet switched or failed).
     size_t pendingLoads() const { return m_ops.size(); }
 
@@ -49,6 +53,7 @@ private:
     std::string m_firstScene = "Start";
     std::string m_requested;
     bool m_switchScheduled = false;
+    bool m_waitForParsing = false;
     std::vector<std::shared_ptr<SceneLoadOperation>> m_ops;
 };
 
