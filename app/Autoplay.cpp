@@ -12,12 +12,21 @@
 #include "engine/ui/UiSystem.h"
 #include "game/GameSnapshot.h"
 #include "game/run/eventPanelGame.h"
+#include "game/ui/eventPanelGamePlay.h"
+#include "engine/ui/Image.h"
 
 namespace {
 
 constexpr double kFrame = ScriptRunner::kFrameSeconds;
 // The start area covers the lower middle of the screen (script pixels).
 constexpr float kHoldX = 540.0f, kHoldY = 1150.0f;
+
+// The HUD's bar is full: the crowd has reached the end of the track.
+bool atTrackEnd() {
+    eventPanelGamePlay* hud = eventPanelGamePlay::instance.get();
+    engine::Image* bar = hud ? hud->imgProcessLevel.get() : nullptr;
+    return bar && hud->isActiveAndEnabled() && bar->fillAmount() >= 1.0f;
+}
 
 bool shown(const char* name) {
     for (auto& p : shownPanelNames())
@@ -81,11 +90,14 @@ bool Autoplay::playOneLevel(int index, std::string& error) {
     }
     // Hold to run; weave a little, as a thumb does.
     bridge::pointerDown(w, hold);
-    double t = 0;
+    double t = 0, atEnd = 0;
     while (t < kMaxSecondsPerLevel && !w.hasQuit()) {
         m_app.step(kFrame);
         t += kFrame;
         if (shown("PanelWin") || shown("PanelLose")) break;
+        // Past the end of the track with nothing to end the level: stop running.
+        atEnd = atTrackEnd() ? atEnd + kFrame : 0;
+        if (atEnd > 10) break;
         bridge::pointerMove(w, {kHoldX + 120.0f * static_cast<float>(std::sin(t * 1.3)), kHoldY});
     }
     bridge::pointerUp(w, hold);
@@ -106,7 +118,7 @@ bool Autoplay::run(int levels, nlohmann::ordered_json& report) {
         }
         if (!shown("PanelWin") && !shown("PanelLose")) {
             // The level has no ending yet: nothing leads on to the next one.
-            report["snapshots"].back()["note"] = "the level did not end";
+            report["snapshots"].back()["note"] = "the crowd reached the end of the track; nothing ended the level";
             break;
         }
         // Take the reward path out of the result screen.
