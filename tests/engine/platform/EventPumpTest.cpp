@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/platform/EventPump.h"
+#include "engine/platform/FrameClock.h"
+
+using namespace engine;
+
+namespace {
+
+// Records the application events that reach components.
+struct AppEvents : Component {
+    std::vector<std::string> seen;
+    void onApplicationFocus(bool f) override { seen.push_back(f ? "focus" : "blur"); }
+    void onApplicationPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+    void onApplicationQuit() override { seen.push_back("quit"); }
+};
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.which = which;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x;
+    e.tfinger.y = y;
+    return e;
+}
+SDL_Event windowEvent(Uint8 what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = what;
+    return e;
+}
+
+class Pump : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pump.setPixelSize(540, 960);
+        probe = world.createObject("probe")->addComponent<AppEvents>();
+    }
+    void frame() { world.step(1.0 / 60); }
+    World world;
+    EventPump pump{world, nullptr};
+    Input& input = world.system<Input>();
+    AppEvents* probe = nullptr;
+};
+
+TEST_F(Pump, TheMouseDrivesThePrimaryPointerInPixels) {
+    pump.setPixelSize(1080, 1920, 2, 2); // a high-density screen: window points are two pixels
+    pump.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+    frame();
+    EXPECT_TRUE(input.getMouseButtonDown(0));
+    EXPECT_EQ(input.mousePosition(), Vec2(200, 400));
+    pump.handle(mouseButton(SDL_MOUSEBUTTONUP, 110, 200));
+    frame();
+    EXPECT_TRUE(input.getMouseButtonUp(0));
+}
+
+TEST_F(Pump, ATouchCountsOnceAndItsMadeUpMouseTwinIsIgnored) {
+    pump.handle(finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f));
+    pump.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 270, 240, SDL_TOUCH_MOUSEID));
+    frame();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.touch(0).position, Vec2(270, 240)); // fractions of the window become pixels
+    EXPECT_TRUE(input.getMouseButtonDown(0));
+    pump.handle(mouseButton(SDL_MOUSEBUTTONUP, 270, 240, SDL_TOUCH_MOUSEID));
+    frame();
+    EXPECT_TRUE(input.getMouseButton(0)) << "the finger is still down";
+    pump.handle(finger(SDL_FINGERUP, 77, 0.5f, 0.25f));
+    frame();
+    EXPECT_TRUE(input.getMouseButtonUp(0));
+}
+
+TEST_F(Pump, EachFingerHasItsOwnTouchAndAFreedSlotIsReused) {
+    pump.handle(finger(SDL_FINGERDOWN, 1000001, 0.1f, 0.1f));
+    pump.handle(finger(SDL_FINGERDOWN, -5, 0.9f, 0.9f));
+    frame();
+    ASSERT_EQ(input.touchCount(), 2);
+    EXPECT_NE(input.touch(0).fingerId, input.touch(1).fingerId);
+    pump.handle(finger(SDL_FINGERMOTION, -5, 0.8f, 0.9f));
+    frame();
+    EXPECT_FLOAT_EQ(input.touch(1).position.x, 0.8f * 540);
+    pump.handle(finger(SDL_FINGERUP, 1000001, 0.1f, 0.1f));
+    frame();
+    frame();
+    pump.handle(finger(SDL_FINGERDOWN, 42, 0.3f, 0.3f));
+    frame();
+    int lowest = 1 << 30;
+    for (int i = 0; i < input.touchCount(); ++i) lowest = std::min(lowest, input.touch(i).fingerId);
+    EXPECT_EQ(lowest, 0);
+}
+
+TEST_F(Pump, WindowEventsBecomeApplicationEvents) {
+    pump.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    pump.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST)); // once only
+    pump.handle(windowEvent(SDL_WINDOWEVENT_MINIMIZED));
+    EXPECT_TRUE(pump.minimized());
+    pump.handle(windowEvent(SDL_WINDOWEVENT_RESTORED));
+    pump.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_FALSE(pump.quitRequested());
+    pump.handle(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    pump.handle(quit);
+    EXPECT_TRUE(pump.quitRequested());
+    EXPECT_TRUE(world.hasQuit());
+    EXPECT_EQ(probe->seen, (std::vector<std::string>{"blur", "pause", "resume", "focus", "quit"}));
+}
+
+TEST_F(Pump, LosingFocusLetsGoOfAHeldButton) {
+    pump.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    frame();
+    ASSERT_TRUE(input.getMouseButton(0));
+    pump.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    frame();
+    EXPECT_FALSE(input.getMouseButton(0));
+}
+
+TEST_F(Pump, WithPointerInputOffOnlyWindowEventsCount) {
+    pump.setPointerInput(false);
+    pump.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10));
+    pump.handle(finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    frame();
+    EXPECT_FALSE(input.getMouseButton(0));
+    EXPECT_EQ(input.touchCount(), 0);
+    pump.handle(windowEvent(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(pump.quitRequested());
+}
+
+TEST(FrameClock, MeasuredStepsAreClampedToATenthOfASecond) {
+    const std::pair<double, double> cases[] = {{0.016, 0.016}, {0.1, 0.1}, {0.5, 0.1}, {30.0, 0.1}, {-1.0, 0.0}};
+    for (auto [in, out] : cases) EXPECT_DOUBLE_EQ(FrameClock::clampStep(in), out) << in;
+    FrameClock clock;
+    EXPECT_NEAR(clock.tick(), 1.0 / 60, 1e-9); // the first frame has nothing to measure
+    EXPECT_LE(clock.tick(), FrameClock::kMaxStep);
+}
+
+} // namespace
