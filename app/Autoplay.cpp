@@ -25,7 +25,7 @@ constexpr float kHoldX = 540.0f, kHoldY = 1150.0f;
 bool atTrackEnd() {
     eventPanelGamePlay* hud = eventPanelGamePlay::instance.get();
     engine::Image* bar = hud ? hud->imgProcessLevel.get() : nullptr;
-    return bar && hud->isActiveAndEnabled() && bar->fillAmount() >= 1.0f;
+    return bar && hud->isActiveAndEnabled() && bar->fillAmount() >= 0.98f;
 }
 
 bool shown(const char* name) {
@@ -96,8 +96,8 @@ bool Autoplay::playOneLevel(int index, std::string& error) {
         t += kFrame;
         if (shown("PanelWin") || shown("PanelLose")) break;
         // Past the end of the track with nothing to end the level: stop running.
-        atEnd = atTrackEnd() ? atEnd + kFrame : 0;
-        if (atEnd > 10) break;
+        if (atTrackEnd()) atEnd += kFrame;
+        if (atEnd > 1) break;
         bridge::pointerMove(w, {kHoldX + 120.0f * static_cast<float>(std::sin(t * 1.3)), kHoldY});
     }
     bridge::pointerUp(w, hold);

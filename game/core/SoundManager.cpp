@@ -15,7 +15,9 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
         .field("imgBtnSound", &SoundManager::imgBtnSound)
         .field("sprOnSound", &SoundManager::sprOnSound)
         .field("sprOffSound", &SoundManager::sprOffSound);
-    t.op("eventOnOffSound", &SoundManager::eventOnOffSound).op("stopSound", &SoundManager::stopSoundByIndex);
+    t.op("eventOnOffSound", &SoundManager::eventOnOffSound)
+        .op("stopSound", &SoundManager::stopSoundByIndex)
+        .op("playClick", &SoundManager::playClick);
     t.rule([](const SoundManager& s, engine::RuleReport& r) {
         for (int k = 0; k < kTypeAudioSourceCount; ++k) {
             bool found = false;

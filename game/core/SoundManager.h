@@ -35,6 +35,9 @@ public:
     // The sound button: flips the switch; the click is heard only when the
     // sound comes back on.
     void eventOnOffSound();
+    // The click every button plays first; bindable, for buttons whose own
+    // operation has no sound of its own.
+    void playClick() { runSound(typeAudioSource::audioSourceClick, typeAudioClip::audioClipClick); }
 
     // Bindable forms for content (a button that plays or stops one channel).
     void stopSoundByIndex(int typeAudio) { stopSound(static_cast<typeAudioSource>(typeAudio)); }

@@ -167,3 +167,29 @@ TEST_F(Headless, LosingFocusSchedulesTheReminderAndRegainingItCancels) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Autoplay, PlaysTheFirstLevelFromTheStartScene) {
+    TempDir dir;
+    const auto r = runBinary({"--headless", "--autoplay", "--levels", "1", "--data-dir", (dir.path / "d").string(),
+                              "--report", (dir.path / "r.json").string()},
+                             dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json rep = json::parse(readFile(dir.path / "r.json"));
+    ASSERT_EQ(rep["snapshots"].size(), 1u);
+    const json& s = rep["snapshots"][0];
+    EXPECT_EQ(s["label"], "level-1");
+    EXPECT_EQ(s["scene"], "SampleScene");
+    EXPECT_EQ(s["crowd"], 1);
+    EXPECT_EQ(s["analytics"], json::array({"Level_01"}));
+    // The start area was pressed and the run sound started and stopped.
+    bool played = false, stopped = false;
+    for (const json& e : s["sounds"]) {
+        if (e["source"] == "audioSourceRun" && e["action"] == "play") played = true;
+        if (e["source"] == "audioSourceRun" && e["action"] == "stop") stopped = true;
+    }
+    EXPECT_TRUE(played && stopped) << s["sounds"].dump();
+}
+
+} // namespace
