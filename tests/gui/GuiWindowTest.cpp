@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <unistd.h>
@@ -118,6 +119,17 @@ TEST_F(GuiWindow, TheInterfaceScalesWithTheWindow) {
     EXPECT_TRUE(near(img.at(120, 167), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(120, 167));
     EXPECT_TRUE(near(img.at(627, 93), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(627, 93));
     EXPECT_FALSE(near(img.at(40, 167), {0xff, 0xcc, 0x00}, 40)) << "left of the panel";
+}
+
+TEST_F(GuiWindow, FullscreenFillsTheDisplay) {
+    if (std::getenv("DISPLAY")) GTEST_SKIP() << "the display's own size is unknown here";
+    const PngImage img = screenshot({"--fullscreen"});
+    // The Xvfb screen the test starts is 1280 x 1024.
+    EXPECT_EQ(img.width, 1280);
+    EXPECT_EQ(img.height, 1024);
+    // The canvas matches the height: the panel sits in the middle, 250 reference pixels down.
+    const int y = static_cast<int>(250.0f * 1024 / 1920);
+    EXPECT_TRUE(near(img.at(640, y - 40), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(640, y - 40));
 }
 
 TEST_F(GuiWindow, AMissingFontIsReportedAndTextStillShows) {
