@@ -16,7 +16,9 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <new>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,6 +40,16 @@
 #include "engine/view/MeshRenderer.h"
 
 using namespace engine;
+
+// Allocations, counted to show that a steady frame makes none.
+static std::atomic<long long> g_allocations{0};
+void* operator new(size_t n) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -184,6 +196,7 @@ void runFrames(benchmark::State& state, bool instancing) {
     const RenderView view = Renderer::mainCameraView(w, kWidth, kHeight);
     int frame = 0;
     double cpuMs = 0, buildMs = 0, totalSeconds = 0;
+    long long allocations = 0;
     Renderer::Stats last;
     // Warm-up: meshes uploaded, buffers grown, the driver's shaders built.
     for (int i = 0; i < 3; ++i) {
@@ -193,7 +206,9 @@ void runFrames(benchmark::State& state, bool instancing) {
     for (auto _ : state) {
         animate(s, frame++);
         const auto t0 = std::chrono::steady_clock::now();
+        const long long before = g_allocations.load(std::memory_order_relaxed);
         s.renderer->render(w, view, kWidth, kHeight);
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
         glFinish();
         s.window->swap();
         const auto t1 = std::chrono::steady_clock::now();
@@ -212,6 +227,8 @@ void runFrames(benchmark::State& state, bool instancing) {
     state.counters["cpu_build_submit_ms"] = cpuMs / n;
     state.counters["cpu_build_ms"] = buildMs / n;
     state.counters["fps"] = n / std::max(1e-9, totalSeconds);
+    // Made by the renderer's own frame (the driver's are not counted: it does not use operator new).
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / n;
 }
 
 void BM_RenderCrowdBatched(benchmark::State& state) { runFrames(state, true); }
@@ -239,8 +256,12 @@ void BM_CharacterTriangles(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_RenderCrowdBatched)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
-BENCHMARK(BM_RenderCrowdOneDrawPerPart)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(3.0);
+// Three runs each, the best kept too: the software rasteriser shares the machine's cores.
+double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+BENCHMARK(BM_RenderCrowdBatched)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)
+    ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderCrowdOneDrawPerPart)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)
+    ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CharacterTriangles)->Iterations(1);
 
 int main(int argc, char** argv) {
