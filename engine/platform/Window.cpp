@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -21,6 +23,14 @@ bool Window::open(const Options& o, std::string& error) {
         return false;
     }
     m_sdlStarted = true;
+    // Without a display SDL falls back to drawing off screen: a window nobody
+    // sees is no window, unless that is what was asked for.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "offscreen" && !(asked && std::string(asked) == "offscreen")) {
+        error = "window: no display found (is DISPLAY set?)";
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -59,8 +69,8 @@ bool Window::open(const Options& o, std::string& error) {
     if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync)
         Log::info(std::string("window: no vsync (") + SDL_GetError() + ")");
     refreshSize();
-    Log::info(std::string("window: ") + std::to_string(m_width) + "x" + std::to_string(m_height) + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::info(std::string("window: ") + std::to_string(m_width) + "x" + std::to_string(m_height) + " on " +
+              (driver ? driver : "?") + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return true;
 }
 

@@ -44,10 +44,31 @@ std::string GuiProcess::missingPrerequisite() {
     return {};
 }
 
+namespace {
+GuiProcess runOnce(const std::vector<std::string>& gameArgs, int timeoutSeconds, int attempt);
+}
+
 GuiProcess GuiProcess::run(const std::vector<std::string>& gameArgs, int timeoutSeconds) {
+    // Tests run side by side: each looks for a free X server number from a
+    // start of its own, and tries again if another took it first.
+    GuiProcess r;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        r = runOnce(gameArgs, timeoutSeconds, attempt);
+        if (haveDisplay() || r.output.find("Xvfb failed to start") == std::string::npos) break;
+        usleep(200000 * (attempt + 1));
+    }
+    return r;
+}
+
+namespace {
+
+GuiProcess runOnce(const std::vector<std::string>& gameArgs, int timeoutSeconds, int attempt) {
     GuiProcess r;
     std::vector<std::string> argv;
-    if (!haveDisplay()) argv = {"xvfb-run", "-a", "-s", "-screen 0 1280x1024x24"};
+    if (!haveDisplay()) {
+        const int start = 100 + static_cast<int>((getpid() * 7 + attempt * 131) % 800);
+        argv = {"xvfb-run", "-a", "-n", std::to_string(start), "-s", "-screen 0 1280x1024x24"};
+    }
     argv.push_back(BR_BINARY);
     argv.insert(argv.end(), gameArgs.begin(), gameArgs.end());
 
@@ -92,3 +113,5 @@ GuiProcess GuiProcess::run(const std::vector<std::string>& gameArgs, int timeout
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+} // namespace
