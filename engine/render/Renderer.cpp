@@ -354,7 +354,6 @@ void Renderer::render(World& world, const RenderView& view, int width, int heigh
     m_worldUi.clear();
     m_screenUi.clear();
     buildCanvases(world, view, width, height);
-    if (m_overlay) m_overlay(m_screenUi, *m_glyphs, width, height);
 
     // One buffer of instances for every batch; each batch draws from its offset.
     m_upload.clear();

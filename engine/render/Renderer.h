@@ -46,8 +46,6 @@ public:
         double buildMs = 0;  // CPU: collecting and filling the lists
         double submitMs = 0; // CPU: GL uploads and draw calls
     };
-    // Draws extra screen-space sprites after the UI (overlays), in window pixels.
-    using OverlayHook = std::function<void(SpriteBatch& batch, GlyphCache& glyphs, int width, int height)>;
 
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -66,7 +64,6 @@ public:
     // Fixes the sky's colours; until then they follow the main camera's background colour.
     void setSky(const Vec4& top, const Vec4& bottom) { m_skyTop = top, m_skyBottom = bottom, m_skyFixed = true; }
     void setGroundHeight(float y) { m_batcher.groundHeight = y; }
-    void setOverlay(OverlayHook hook) { m_overlay = std::move(hook); }
 
     // One frame into the bound framebuffer of width x height pixels.
     void render(World& world, const RenderView& view, int width, int height);
@@ -115,7 +112,6 @@ private:
     };
     std::vector<ParticleInstance> m_particles;
     SpriteBatch m_worldUi, m_screenUi;
-    OverlayHook m_overlay;
     Vec4 m_skyTop{0.37f, 0.74f, 0.95f, 1.0f};
     Vec4 m_skyBottom{0.80f, 0.93f, 1.0f, 1.0f};
     bool m_skyFixed = false;
