@@ -1,5 +1,7 @@
 #include "app/DesktopMain.h"
 
+#include <SDL2/SDL.h>
+
 #include <iostream>
 #include <optional>
 
@@ -123,6 +125,11 @@ int runDesktop(Application& app) {
         }
         window.swap();
         if (timeUp) break;
+        // Without vsync, no faster than 60 frames a second: the game looks no better and the machine stays cool.
+        if (!window.vsync()) {
+            const double spent = clock.sinceTick();
+            if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
+        }
     }
     if (!world.hasQuit()) world.sendApplicationQuit();
     return 0;

@@ -10,6 +10,11 @@ FrameClock::FrameClock() = default;
 
 double FrameClock::clampStep(double s) { return std::clamp(s, 0.0, kMaxStep); }
 
+double FrameClock::sinceTick() const {
+    if (!m_started) return 0;
+    return static_cast<double>(SDL_GetPerformanceCounter() - m_last) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 double FrameClock::tick() {
     const uint64_t now = SDL_GetPerformanceCounter();
     if (!m_started) {

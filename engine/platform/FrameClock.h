@@ -12,6 +12,8 @@ public:
     FrameClock();
     // Seconds since the previous tick (the first: one 60th), at most kMaxStep.
     double tick();
+    // Seconds since the last tick, without ticking.
+    double sinceTick() const;
     // The clamp on its own, for tests.
     static double clampStep(double seconds);
 

@@ -68,6 +68,7 @@ bool Window::open(const Options& o, std::string& error) {
     }
     if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync)
         Log::info(std::string("window: no vsync (") + SDL_GetError() + ")");
+    m_vsync = o.vsync && SDL_GL_GetSwapInterval() != 0;
     refreshSize();
     Log::info(std::string("window: ") + std::to_string(m_width) + "x" + std::to_string(m_height) + " on " +
               (driver ? driver : "?") + ", " + reinterpret_cast<const char*>(glGetString(GL_RENDERER)));

@@ -35,6 +35,8 @@ public:
     float pixelScaleX() const { return m_scaleX; }
     float pixelScaleY() const { return m_scaleY; }
     SDL_Window* handle() const { return m_window; }
+    // Whether swap() waits for the display (otherwise the loop paces itself).
+    bool vsync() const { return m_vsync; }
     bool isOpen() const { return m_window != nullptr; }
 
 private:
@@ -43,6 +45,7 @@ private:
     int m_width = 0, m_height = 0;
     float m_scaleX = 1, m_scaleY = 1;
     bool m_sdlStarted = false;
+    bool m_vsync = false;
 };
 
 } // namespace engine
