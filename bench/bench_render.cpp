@@ -16,9 +16,7 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
-#include <new>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +26,7 @@
 #include <string>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -40,16 +39,6 @@
 #include "engine/view/MeshRenderer.h"
 
 using namespace engine;
-
-// Allocations, counted to show that a steady frame makes none.
-static std::atomic<long long> g_allocations{0};
-void* operator new(size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -196,7 +185,7 @@ void runFrames(benchmark::State& state, bool instancing) {
     const RenderView view = Renderer::mainCameraView(w, kWidth, kHeight);
     int frame = 0;
     double cpuMs = 0, buildMs = 0, totalSeconds = 0;
-    long long allocations = 0;
+    uint64_t allocations = 0;
     Renderer::Stats last;
     // Warm-up: meshes uploaded, buffers grown, the driver's shaders built.
     for (int i = 0; i < 3; ++i) {
@@ -206,7 +195,7 @@ void runFrames(benchmark::State& state, bool instancing) {
     for (auto _ : state) {
         animate(s, frame++);
         const auto t0 = std::chrono::steady_clock::now();
-        const long long before = g_allocations.load(std::memory_order_relaxed);
+        const uint64_t before = g_allocations.load(std::memory_order_relaxed);
         s.renderer->render(w, view, kWidth, kHeight);
         allocations += g_allocations.load(std::memory_order_relaxed) - before;
         glFinish();
