@@ -8,6 +8,7 @@
 #include "game/core/infoPower.h"
 #include "game/core/menuUpgrade.h"
 #include "game/run/Drag.h"
+#include "game/run/wallMap.h"
 #include "game/run/GameManager.h"
 #include "game/run/cameraController.h"
 #include "game/run/eventHomVang.h"
@@ -89,6 +90,7 @@ void registerGameComponents(engine::ComponentRegistry& r) {
     r.add<eventPanelGame>("eventPanelGame");
     r.add<GameManager>("GameManager");
     r.add<Drag>("Drag");
+    r.add<wallMap>("wallMap");
     r.add<moveCamera>("moveCamera");
     r.add<cameraController>("cameraController");
     r.add<startGame>("startGame");
