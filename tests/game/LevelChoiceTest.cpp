@@ -315,8 +315,11 @@ TEST_F(LevelBuild, ShowHidePanelShowsEveryRowOfTheType) {
     panels->showHidePanel(panelType::PanelPlayGame);
     EXPECT_TRUE(second->activeSelf());
     EXPECT_TRUE(shown(panelType::PanelPlayGame));
-    for (int k = 0; k < kPanelTypeCount; ++k)
-        if (k != 1) EXPECT_FALSE(panelObjects[k]->activeSelf()) << k;
+    for (int k = 0; k < kPanelTypeCount; ++k) {
+        if (k != 1) {
+            EXPECT_FALSE(panelObjects[k]->activeSelf()) << k;
+        }
+    }
     panels->showHidePanel(panelType::PanelWin);
     EXPECT_FALSE(second->activeSelf());
 }

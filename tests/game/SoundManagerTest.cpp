@@ -77,7 +77,9 @@ TEST_P(SoundSwitch, FlipsStoresAndClicksOnlyWhenTurningOn) {
     EXPECT_EQ(sound->imgBtnSound->sprite.name, c.sprite);
     const auto heard = sounds();
     EXPECT_EQ(heard.size(), c.click ? 1u : 0u);
-    if (c.click) EXPECT_EQ(heard[0], "audioSourceClick/audioClipClick/play");
+    if (c.click) {
+        EXPECT_EQ(heard[0], "audioSourceClick/audioClipClick/play");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SoundSwitch,

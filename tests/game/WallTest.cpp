@@ -54,11 +54,12 @@ TEST_P(SideWalls, BlockSteeringTowardTheirSide) {
     EXPECT_EQ(Drag::isDragRight, !c.blocksRight);
     EXPECT_EQ(Drag::isDragLeft, !c.blocksLeft);
     const auto lines = engine::Log::lines();
-    if (*c.line)
+    if (*c.line) {
         EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end());
-    else
+    } else {
         EXPECT_TRUE(std::find(lines.begin(), lines.end(), "CHAMPHAI") == lines.end() &&
                     std::find(lines.begin(), lines.end(), "CHAMTRAI") == lines.end());
+    }
     Drag::isDragLeft = Drag::isDragRight = true;
 }
 

@@ -68,7 +68,9 @@ TEST(ControllerFile, ErrorsNameTheFileThePathAndTheProblem) {
         } catch (const AnimatorControllerError& e) {
             const std::string m = e.what();
             EXPECT_EQ(m.rfind("content/anim/Broken.json: ", 0), 0u) << m;
-            if (*row.where) EXPECT_NE(m.find(std::string(row.where) + ": "), std::string::npos) << m;
+            if (*row.where) {
+                EXPECT_NE(m.find(std::string(row.where) + ": "), std::string::npos) << m;
+            }
             EXPECT_NE(m.find(row.problem), std::string::npos) << m;
         }
     }

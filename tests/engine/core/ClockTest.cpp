@@ -126,8 +126,9 @@ TEST(ManualClockTime, FramesAddUpExactly) {
         ManualClock clock(start);
         for (int i = 1; i <= fps * 60; ++i) {
             clock.advance(1.0 / fps);
-            if (i % whole == 0)
+            if (i % whole == 0) {
                 ASSERT_EQ(clock.now().milliseconds() - start.milliseconds(), int64_t(i) * 1000 / fps) << "frame " << i;
+            }
         }
         EXPECT_EQ(clock.now(), at(2026, 12, 23, 9, 31));
     }

@@ -65,7 +65,9 @@ TEST_P(EveryShape, IsAWellFormedUnitMeshFacingOutwards) {
         else EXPECT_GT(glm::dot(n, centroid - core), 0.0f) << "triangle " << t << " faces inwards";
     }
     // A closed surface's area vectors cancel out.
-    if (c.closed) EXPECT_LT(glm::length(sum), 1e-4f);
+    if (c.closed) {
+        EXPECT_LT(glm::length(sum), 1e-4f);
+    }
     for (const auto& v : m.vertices) EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
 }
 

@@ -270,8 +270,12 @@ TEST_F(TweenTest, RotationTakesTheShortestWayOrTheFullAngle) {
         EXPECT_NEAR(o->transform().localEulerAngles().z, row.halfZ, 0.05f);
         run(1.0);
         EXPECT_NEAR(std::fmod(o->transform().localEulerAngles().z + 0.01f, 360.0f) - 0.01f, row.endZ, 0.05f);
-        if (row.mode == RotateMode::FastBeyond360 && row.toZ == -720) EXPECT_NEAR(quarter, 180.0f, 0.05f); // -180
-        if (row.mode == RotateMode::Fast && row.toZ == -720) EXPECT_NEAR(quarter, 0.0f, 0.05f);
+        if (row.mode == RotateMode::FastBeyond360 && row.toZ == -720) {
+            EXPECT_NEAR(quarter, 180.0f, 0.05f); // -180
+        }
+        if (row.mode == RotateMode::Fast && row.toZ == -720) {
+            EXPECT_NEAR(quarter, 0.0f, 0.05f);
+        }
     }
 }
 
