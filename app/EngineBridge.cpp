@@ -11,12 +11,7 @@ void pointerUp(engine::World& w, engine::Vec2 p) { w.system<engine::Input>().poi
 void setScreenSize(engine::World& w, int width, int height) { w.system<engine::Input>().setScreenSize(width, height); }
 
 bool click(engine::World& w, const std::string& path, std::string& why) {
-    engine::GameObject* target = w.findIncludingInactive(path);
-    if (!target) {
-        why = "no UI object \"" + path + "\"";
-        return false;
-    }
-    return w.system<engine::UiSystem>().clickObject(*target, why);
+    return w.system<engine::UiSystem>().click(path, why);
 }
 
 } // namespace bridge

@@ -120,20 +120,20 @@ Tween TweenSystem::localMove(Transform& t, const Vec3& to, float duration) {
     return handle(i);
 }
 
-Tween TweenSystem::moveAxis(Transform& t, int axis, float to, float duration) {
-    const uint32_t i = transformTween(Kind::MoveAxis, t, duration);
+Tween TweenSystem::axisTween(Kind kind, Transform& t, int axis, float to, float duration) {
+    const uint32_t i = transformTween(kind, t, duration);
     Hot& h = hot(i);
     h.axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
     h.to[h.axis] = to;
     return handle(i);
 }
 
+Tween TweenSystem::moveAxis(Transform& t, int axis, float to, float duration) {
+    return axisTween(Kind::MoveAxis, t, axis, to, duration);
+}
+
 Tween TweenSystem::localMoveAxis(Transform& t, int axis, float to, float duration) {
-    const uint32_t i = transformTween(Kind::LocalMoveAxis, t, duration);
-    Hot& h = hot(i);
-    h.axis = static_cast<uint8_t>(std::clamp(axis, 0, 2));
-    h.to[h.axis] = to;
-    return handle(i);
+    return axisTween(Kind::LocalMoveAxis, t, axis, to, duration);
 }
 
 Tween TweenSystem::localRotate(Transform& t, const Vec3& euler, float duration, RotateMode mode) {

@@ -123,6 +123,7 @@ private:
 
     uint32_t allocate(Kind kind);
     uint32_t transformTween(Kind kind, Transform& t, float duration);
+    Tween axisTween(Kind kind, Transform& t, int axis, float to, float duration);
     void freeSlot(uint32_t index);
     void addChild(uint32_t seq, const Tween& t, Place place, double at);
     uint32_t addItem(uint32_t seq, Kind kind, Place place, double at, float duration);
