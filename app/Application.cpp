@@ -31,6 +31,7 @@ fs::path Application::defaultContentDir() {
 Application::Application(Options options) : m_options(std::move(options)) {
     engine::Log::setEcho(m_options.verbose);
     registerAllComponents();
+    resetGameStatics(); // a second Application in one process starts as the first did
 
     m_dataDir = engine::DataFolder::resolve(m_options.dataDir ? std::optional<fs::path>(*m_options.dataDir) : std::nullopt);
     m_contentDir = m_options.contentDir.empty() ? defaultContentDir() : fs::path(m_options.contentDir);

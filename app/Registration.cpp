@@ -13,7 +13,13 @@
 #include "engine/ui/UiRegistration.h"
 #include "engine/view/RenderDataComponents.h"
 #include "engine/view/ViewRegistration.h"
-#include "game/GameComponents.h"
+#include "game/combat/CombatModule.h"
+#include "game/construction/ConstructionModule.h"
+#include "game/core/CoreModule.h"
+#include "game/meta/MetaModule.h"
+#include "game/run/RunModule.h"
+#include "game/siege/SiegeModule.h"
+#include "game/ui/UiModule.h"
 
 void registerAllComponents() {
     static bool done = false;
@@ -28,7 +34,13 @@ void registerAllComponents() {
     engine::registerRenderDataComponents(r);
     engine::registerUiComponents(r);
     engine::registerAudioComponents(r);
-    registerGameComponents(r);
+    CoreModule::registerComponents(r);
+    RunModule::registerComponents(r);
+    CombatModule::registerComponents(r);
+    SiegeModule::registerComponents(r);
+    UiModule::registerComponents(r);
+    MetaModule::registerComponents(r);
+    ConstructionModule::registerComponents(r);
 
     // What names of sounds a content file may use (the animator module names its controllers).
     auto& v = engine::ContentValidator::instance();
@@ -38,4 +50,14 @@ void registerAllComponents() {
         bank.loadFile(std::filesystem::path(dir) / "sounds.json", error);
         return bank.names();
     });
+}
+
+void resetGameStatics() {
+    CoreModule::resetStatics();
+    RunModule::resetStatics();
+    CombatModule::resetStatics();
+    SiegeModule::resetStatics();
+    UiModule::resetStatics();
+    MetaModule::resetStatics();
+    ConstructionModule::resetStatics();
 }

@@ -28,7 +28,7 @@ struct ComponentType {
 
 // Every component type that content files may name, with its fields and
 // operations. Types register explicitly at start-up (registerEngineComponents,
-// registerGameComponents), never from static initialisers.
+// the modules' registerComponents), never from static initialisers.
 class ComponentRegistry {
 public:
     static ComponentRegistry& instance();

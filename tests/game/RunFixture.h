@@ -21,7 +21,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/GameComponents.h"
+#include "app/Registration.h"
 #include "game/combat/playerManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
@@ -35,31 +35,10 @@
 
 namespace fixture {
 
-inline void registerOnce() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    registerGameComponents(engine::ComponentRegistry::instance());
-}
+inline void registerOnce() { registerAllComponents(); }
 
 // Static state of the game that outlives a world.
-inline void resetGameStatics() {
-    infoPlayer::level = 0;
-    infoPlayer::cointPlayer = 0;
-    infoPlayer::saveLevelBonus = 0;
-    infoPlayer::indexLevelBonus = 0;
-    infoPlayer::indexLevelWhenMax = 0;
-    infoPlayer::saveLevelMax = 0;
-    infoPlayer::saveLevelLoadMax = 0;
-    infoPlayer::onOffSound = 0;
-    infoPlayer::key = 0;
-    infoPlayer::countItemBuild = 0;
-    infoPlayer::hatSelect = 0;
-    infoPlayer::skinSelect = 0;
-    eventLoadLevel::levelLoad = 0;
-    Drag::isDragLeft = true;
-    Drag::isDragRight = true;
-}
+inline void resetGameStatics() { ::resetGameStatics(); }
 
 } // namespace fixture
 

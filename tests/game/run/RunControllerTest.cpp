@@ -1,4 +1,4 @@
-#include "RunFixture.h"
+#include "game/RunFixture.h"
 #include "game/siege/castleManager.h"
 #include "game/siege/moveBattle.h"
 

@@ -1,4 +1,4 @@
-#include "RunFixture.h"
+#include "game/RunFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
 #include "engine/view/MeshRenderer.h"

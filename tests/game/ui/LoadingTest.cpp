@@ -3,7 +3,7 @@
 #include <fstream>
 #include <thread>
 
-#include "RunFixture.h"
+#include "game/RunFixture.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
 #include "game/ui/eventLoadSceneConstruction.h"

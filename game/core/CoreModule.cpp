@@ -1,28 +1,17 @@
-#include "game/GameComponents.h"
+#include "game/core/CoreModule.h"
 
 #include <string>
 
-#include "game/combat/playerManager.h"
-#include "game/core/CoreComponents.h"
 #include "game/core/SoundManager.h"
+#include "game/core/infoAudioClip.h"
+#include "game/core/infoBoss.h"
+#include "game/core/infoBuildConstruction.h"
+#include "game/core/infoPlayer.h"
 #include "game/core/infoPower.h"
+#include "game/core/infoTypeAudioSource.h"
 #include "game/core/menuUpgrade.h"
-#include "game/run/Drag.h"
-#include "game/run/wallMap.h"
-#include "game/run/GameManager.h"
-#include "game/run/cameraController.h"
-#include "game/run/eventHomVang.h"
-#include "game/run/eventLoadLevel.h"
-#include "game/run/eventPanelGame.h"
-#include "game/run/moveCamera.h"
-#include "game/run/startGame.h"
-#include "game/siege/castleManager.h"
-#include "game/siege/moveBattle.h"
-#include "game/ui/StartupComponents.h"
-#include "game/ui/eventLoadSceneConstruction.h"
-#include "game/ui/eventLoading.h"
-#include "game/ui/eventLoadingInGame.h"
-#include "game/ui/eventPanelGamePlay.h"
+#include "game/core/typeAudioClip.h"
+#include "game/core/typeAudioSource.h"
 
 namespace {
 
@@ -73,35 +62,36 @@ void addTableRules(engine::ComponentRegistry& r) {
 
 } // namespace
 
-void registerGameComponents(engine::ComponentRegistry& r) {
-    registerGameCoreComponents(r);
-    registerStartupComponents(r);
-
+void CoreModule::registerComponents(engine::ComponentRegistry& r) {
+    r.addEnum<character>("character", {{"None", 0}, {"Player", 1}, {"EnemyCastle", 2}, {"BossBazoka", 3},
+                                       {"BossGatling", 4}, {"BossBoom", 5}, {"BossWitch", 6}, {"BossArcher", 7}});
+    r.addEnum<productUpgrade>("productUpgrade", {{"Dame", 0}, {"Armor", 1}, {"Monney", 2}});
     addEnumByNames<typeAudioSource>(r, "typeAudioSource", kTypeAudioSourceCount, &typeAudioSourceName);
     addEnumByNames<typeAudioClip>(r, "typeAudioClip", kTypeAudioClipCount, &typeAudioClipName);
-    addEnumByNames<panelType>(r, "panelType", kPanelTypeCount, &panelTypeName);
-    r.addEnum<typeBoss>("typeBoss", {{"Enemy", 0}, {"Bazoka", 1}, {"Gatling", 2}, {"Boom", 3}, {"Witch", 4}, {"Archer", 5}});
+    r.addStruct<info>("info");
+    r.addStruct<priceRatio>("priceRatio");
     r.addStruct<infoTypeAudioSource>("infoTypeAudioSource");
     r.addStruct<infoAudioClip>("infoAudioClip");
-    r.addStruct<panel>("panel");
-
+    r.add<infoPlayer>("infoPlayer");
+    r.add<infoBoss>("infoBoss");
+    r.add<infoBuildConstruction>("infoBuildConstruction");
+    r.add<infoPower>("infoPower");
+    r.add<menuUpgrade>("menuUpgrade");
     r.add<SoundManager>("SoundManager");
-    r.add<eventLoadLevel>("eventLoadLevel");
-    r.add<eventPanelGame>("eventPanelGame");
-    r.add<GameManager>("GameManager");
-    r.add<Drag>("Drag");
-    r.add<wallMap>("wallMap");
-    r.add<moveCamera>("moveCamera");
-    r.add<cameraController>("cameraController");
-    r.add<startGame>("startGame");
-    r.add<eventHomVang>("eventHomVang");
-    r.add<castleManager>("castleManager");
-    r.add<moveBattle>("moveBattle");
-    r.add<playerManager>("playerManager");
-    r.add<eventPanelGamePlay>("eventPanelGamePlay");
-    r.add<eventLoadingInGame>("eventLoadingInGame");
-    r.add<eventLoading>("eventLoading");
-    r.add<eventLoadSceneConstruction>("eventLoadSceneConstruction");
-
     addTableRules(r);
+}
+
+void CoreModule::resetStatics() {
+    infoPlayer::level = 0;
+    infoPlayer::cointPlayer = 0;
+    infoPlayer::saveLevelBonus = 0;
+    infoPlayer::indexLevelBonus = 0;
+    infoPlayer::indexLevelWhenMax = 0;
+    infoPlayer::saveLevelMax = 0;
+    infoPlayer::saveLevelLoadMax = 0;
+    infoPlayer::onOffSound = 0;
+    infoPlayer::key = 0;
+    infoPlayer::countItemBuild = 0;
+    infoPlayer::hatSelect = 0;
+    infoPlayer::skinSelect = 0;
 }

@@ -1,4 +1,4 @@
-#include "RunFixture.h"
+#include "game/RunFixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/infoBuildConstruction.h"
-#include "core/infoPlayer.h"
+#include "game/core/infoBuildConstruction.h"
+#include "game/core/infoPlayer.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "core/infoPower.h"
-#include "core/menuUpgrade.h"
+#include "game/core/infoPower.h"
+#include "game/core/menuUpgrade.h"
 
 namespace {
 

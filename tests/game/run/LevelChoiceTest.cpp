@@ -2,7 +2,7 @@
 #include <fstream>
 #include <set>
 
-#include "RunFixture.h"
+#include "game/RunFixture.h"
 #include "engine/content/Content.h"
 #include "engine/services/Services.h"
 #include "game/GameSnapshot.h"

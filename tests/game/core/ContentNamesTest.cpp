@@ -1,6 +1,6 @@
 // The names content files use for the run spine: enumerations by name, rows,
 // references and the operations buttons bind to.
-#include "RunFixture.h"
+#include "game/RunFixture.h"
 #include "app/Registration.h"
 #include "engine/content/Content.h"
 

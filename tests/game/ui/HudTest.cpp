@@ -1,4 +1,4 @@
-#include "RunFixture.h"
+#include "game/RunFixture.h"
 #include "game/run/eventHomVang.h"
 #include "game/siege/castleManager.h"
 #include "game/ui/eventPanelGamePlay.h"

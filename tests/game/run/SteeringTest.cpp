@@ -1,4 +1,4 @@
-#include "RunFixture.h"
+#include "game/RunFixture.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"

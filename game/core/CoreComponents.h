@@ -1,4 +1,0 @@
-#pragma once
-#include "engine/content/ComponentRegistry.h"
-
-void registerGameCoreComponents(engine::ComponentRegistry& r);

@@ -1,0 +1,5 @@
+#include "game/meta/MetaModule.h"
+
+void MetaModule::registerComponents(engine::ComponentRegistry&) {}
+
+void MetaModule::resetStatics() {}
