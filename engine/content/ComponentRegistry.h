@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/content/TypeInfo.h"
+#include "engine/core/EnumNames.h"
 
 namespace engine {
 
@@ -59,16 +60,21 @@ public:
     // Names of an enumeration's values, as content files write them.
     template <class E>
     void addEnum(std::string name, std::initializer_list<std::pair<const char*, int>> values) {
-        TypeInfo& t = const_cast<TypeInfo&>(*typeInfoOf<E>());
-        t.name = std::move(name);
-        t.enumValues.clear();
+        TypeInfo& t = enumSlot<E>(std::move(name));
         for (auto& [n, v] : values) t.enumValues.emplace_back(n, v);
+    }
+    // The same from the enumeration's name table.
+    template <class E, size_t N>
+    void addEnum(std::string name, const EnumName<E> (&table)[N]) {
+        TypeInfo& t = enumSlot<E>(std::move(name));
+        for (const auto& row : table) t.enumValues.emplace_back(row.name, static_cast<int>(row.value));
     }
 
     // Names a plain row type (for messages); its fields come from S::describe.
     template <class S>
     void addStruct(std::string name) {
-        const_cast<TypeInfo&>(*typeInfoOf<S>()).name = std::move(name);
+        typeInfoOf<S>(); // describes the fields
+        detail::namedTypeSlot<S>().name = std::move(name);
     }
 
     const ComponentType* find(std::string_view name) const;
@@ -83,6 +89,15 @@ public:
     bool callOn(GameObject& o, std::string_view op, const OpArg& arg = {}) const;
 
 private:
+    template <class E>
+    TypeInfo& enumSlot(std::string name) {
+        static_assert(std::is_enum_v<E>);
+        typeInfoOf<E>(); // sets the accessors
+        TypeInfo& t = detail::namedTypeSlot<E>();
+        t.name = std::move(name);
+        t.enumValues.clear();
+        return t;
+    }
     void addType(ComponentType t);
     ComponentType* mutableFor(const std::type_info& type);
     std::vector<std::unique_ptr<ComponentType>> m_types;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "engine/core/SingleInstance.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
@@ -31,7 +32,7 @@ void playerManager::describe(engine::TypeBuilder<playerManager>& t) {
 }
 
 void playerManager::awake() {
-    instance = this;
+    engine::claimInstance(instance, this);
     actionAniDance.add([this] { danceAni(); }, this);
 }
 

@@ -1,7 +1,9 @@
 #include "game/core/CoreModule.h"
 
+#include <span>
 #include <string>
 
+#include "engine/content/KindRules.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoAudioClip.h"
 #include "game/core/infoBoss.h"
@@ -15,25 +17,12 @@
 
 namespace {
 
-// An enumeration named from the same table the reports use, so the two never disagree.
-template <class E>
-void addEnumByNames(engine::ComponentRegistry& r, const char* typeName, int count, const char* (*nameOf)(E)) {
-    r.addEnum<E>(typeName, {});
-    auto& info = const_cast<engine::TypeInfo&>(*engine::typeInfoOf<E>());
-    for (int i = 0; i < count; ++i) info.enumValues.emplace_back(nameOf(static_cast<E>(i)), i);
-}
-
 // Rows the game looks up by kind must be there for every kind it asks for.
 void addTableRules(engine::ComponentRegistry& r) {
     r.addRule<infoPower>([](const infoPower& p, engine::RuleReport& rep) {
-        static const std::pair<character, const char*> kinds[] = {
-            {character::Player, "Player"},         {character::EnemyCastle, "EnemyCastle"},
-            {character::BossBazoka, "BossBazoka"}, {character::BossGatling, "BossGatling"},
-            {character::BossBoom, "BossBoom"},     {character::BossWitch, "BossWitch"},
-            {character::BossArcher, "BossArcher"},
-        };
-        for (auto& [kind, name] : kinds)
-            if (!p.getByType(kind)) rep.fail("listInfoPower", std::string("no row for ") + name);
+        // None is the "no kind" value; every real kind needs its stats.
+        engine::requireRowPerKind(rep, "listInfoPower", p.listInfoPower, std::span(kCharacterNames).subspan(1),
+                                  [](const info& row) { return row.typeCharacter; });
         for (size_t i = 0; i < p.listInfoPower.size(); ++i)
             if (p.listInfoPower[i].hpBase <= 0)
                 rep.fail("listInfoPower/" + std::to_string(i) + "/hpBase", "must be positive");
@@ -46,10 +35,8 @@ void addTableRules(engine::ComponentRegistry& r) {
         if (p.ratioBossHpMinus < 100) rep.fail("ratioBossHpMinus", "must be at least 100 (only whole hundreds count)");
     });
     r.addRule<menuUpgrade>([](const menuUpgrade& m, engine::RuleReport& rep) {
-        static const std::pair<productUpgrade, const char*> kinds[] = {
-            {productUpgrade::Dame, "Dame"}, {productUpgrade::Armor, "Armor"}, {productUpgrade::Monney, "Monney"}};
-        for (auto& [kind, name] : kinds)
-            if (!m.getByType(kind)) rep.fail("listPrice", std::string("no row for ") + name);
+        engine::requireRowPerKind(rep, "listPrice", m.listPrice, kProductUpgradeNames,
+                                  [](const priceRatio& row) { return row.typeProductUpgrade; });
         for (size_t i = 0; i < m.listPrice.size(); ++i) {
             if (m.listPrice[i].priceBase <= 0)
                 rep.fail("listPrice/" + std::to_string(i) + "/priceBase", "must be positive");
@@ -63,11 +50,10 @@ void addTableRules(engine::ComponentRegistry& r) {
 } // namespace
 
 void CoreModule::registerComponents(engine::ComponentRegistry& r) {
-    r.addEnum<character>("character", {{"None", 0}, {"Player", 1}, {"EnemyCastle", 2}, {"BossBazoka", 3},
-                                       {"BossGatling", 4}, {"BossBoom", 5}, {"BossWitch", 6}, {"BossArcher", 7}});
-    r.addEnum<productUpgrade>("productUpgrade", {{"Dame", 0}, {"Armor", 1}, {"Monney", 2}});
-    addEnumByNames<typeAudioSource>(r, "typeAudioSource", kTypeAudioSourceCount, &typeAudioSourceName);
-    addEnumByNames<typeAudioClip>(r, "typeAudioClip", kTypeAudioClipCount, &typeAudioClipName);
+    r.addEnum("character", kCharacterNames);
+    r.addEnum("productUpgrade", kProductUpgradeNames);
+    r.addEnum("typeAudioSource", kTypeAudioSourceNames);
+    r.addEnum("typeAudioClip", kTypeAudioClipNames);
     r.addStruct<info>("info");
     r.addStruct<priceRatio>("priceRatio");
     r.addStruct<infoTypeAudioSource>("infoTypeAudioSource");

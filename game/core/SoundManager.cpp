@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/content/KindRules.h"
 #include "engine/core/World.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/store/Prefs.h"
 #include "game/core/infoPlayer.h"
 
@@ -19,19 +21,10 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
         .op("stopSound", &SoundManager::stopSoundByIndex)
         .op("playClick", &SoundManager::playClick);
     t.rule([](const SoundManager& s, engine::RuleReport& r) {
-        for (int k = 0; k < kTypeAudioSourceCount; ++k) {
-            bool found = false;
-            for (const auto& row : s.listInfoTypeAudioSources) found = found || static_cast<int>(row.type) == k;
-            if (!found)
-                r.fail("listInfoTypeAudioSources",
-                       std::string("no row for ") + typeAudioSourceName(static_cast<typeAudioSource>(k)));
-        }
-        for (int k = 0; k < kTypeAudioClipCount; ++k) {
-            bool found = false;
-            for (const auto& row : s.listInfoAudioClip) found = found || static_cast<int>(row.type) == k;
-            if (!found)
-                r.fail("listInfoAudioClip", std::string("no row for ") + typeAudioClipName(static_cast<typeAudioClip>(k)));
-        }
+        engine::requireRowPerKind(r, "listInfoTypeAudioSources", s.listInfoTypeAudioSources, kTypeAudioSourceNames,
+                                  [](const infoTypeAudioSource& row) { return row.type; });
+        engine::requireRowPerKind(r, "listInfoAudioClip", s.listInfoAudioClip, kTypeAudioClipNames,
+                                  [](const infoAudioClip& row) { return row.type; });
         for (size_t i = 0; i < s.listInfoAudioClip.size(); ++i)
             if (s.listInfoAudioClip[i].audioClip.empty())
                 r.fail("listInfoAudioClip/" + std::to_string(i) + "/audioClip", "must name a clip");
@@ -39,7 +32,7 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
 }
 
 void SoundManager::start() {
-    instance = this;
+    engine::claimInstance(instance, this);
     // Reports name the channels by the names the game calls them.
     for (auto& row : listInfoTypeAudioSources)
         if (auto* src = row.audioSource.get(); src && src->label.empty()) src->label = typeAudioSourceName(row.type);

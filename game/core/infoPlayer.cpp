@@ -1,6 +1,6 @@
 #include "infoPlayer.h"
 
-#include "engine/core/World.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/store/Prefs.h"
 
 engine::Ref<infoPlayer> infoPlayer::instance;
@@ -31,14 +31,9 @@ int infoPlayer::countConstructionBuild = 0;
 int infoPlayer::indexLevelWhenMax = 0;
 
 void infoPlayer::awake() {
-    if (instance && instance.get() != this) {
-        // A reloaded scene brings a second holder: it removes itself, but
-        // its load still runs (it reads back what was written through).
-        world().destroy(&gameObject());
-    } else {
-        instance = this;
-        world().dontDestroyOnLoad(&gameObject());
-    }
+    // A reloaded scene brings a second holder: it removes itself, but its
+    // load still runs (it reads back what was written through).
+    engine::claimInstance(instance, this, engine::Duplicate::RemoveSelf, engine::Lifetime::AcrossScenes);
     load();
 }
 

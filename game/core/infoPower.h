@@ -2,10 +2,23 @@
 #include <vector>
 
 #include "engine/content/TypeInfo.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 enum class character { None = 0, Player = 1, EnemyCastle = 2, BossBazoka = 3, BossGatling = 4, BossBoom = 5, BossWitch = 6, BossArcher = 7 };
+constexpr engine::EnumName<character> kCharacterNames[] = {
+    {character::None, "None"},
+    {character::Player, "Player"},
+    {character::EnemyCastle, "EnemyCastle"},
+    {character::BossBazoka, "BossBazoka"},
+    {character::BossGatling, "BossGatling"},
+    {character::BossBoom, "BossBoom"},
+    {character::BossWitch, "BossWitch"},
+    {character::BossArcher, "BossArcher"},
+};
+static_assert(engine::enumIsDense(kCharacterNames));
 
 // One stat row per character kind.
 struct info {
@@ -37,7 +50,7 @@ public:
     int hpBoosMinusBase = 0;
     int ratioBossHpMinus = 0;
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
 
     // First row of that kind, or null.
     const info* getByType(character type) const;

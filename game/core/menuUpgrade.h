@@ -2,10 +2,17 @@
 #include <vector>
 
 #include "engine/content/TypeInfo.h"
+#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 enum class productUpgrade { Dame = 0, Armor = 1, Monney = 2 };
+constexpr engine::EnumName<productUpgrade> kProductUpgradeNames[] = {
+    {productUpgrade::Dame, "Dame"},
+    {productUpgrade::Armor, "Armor"},
+    {productUpgrade::Monney, "Monney"},
+};
 
 struct priceRatio {
     productUpgrade typeProductUpgrade = productUpgrade::Dame;
@@ -22,7 +29,7 @@ public:
 
     std::vector<priceRatio> listPrice;
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
 
     const priceRatio* getByType(productUpgrade type) const;
     // priceBase × (ratio div 100) × (level + 1), 32-bit integers; 0 without a row.

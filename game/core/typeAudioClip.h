@@ -1,4 +1,7 @@
 #pragma once
+#include <iterator>
+
+#include "engine/core/EnumNames.h"
 
 // The game's sounds. `audiClipGate` and `auidoClipBoom` are spelled so on purpose:
 // content and reports use these names.
@@ -34,7 +37,39 @@ enum class typeAudioClip {
     auidoClipBoom = 28,
 };
 
-constexpr int kTypeAudioClipCount = 29;
+constexpr engine::EnumName<typeAudioClip> kTypeAudioClipNames[] = {
+    {typeAudioClip::audioClipRun, "audioClipRun"},
+    {typeAudioClip::audioClipClick, "audioClipClick"},
+    {typeAudioClip::audioClipPhaoHoa, "audioClipPhaoHoa"},
+    {typeAudioClip::audioClipShooting, "audioClipShooting"},
+    {typeAudioClip::audioClipFlash, "audioClipFlash"},
+    {typeAudioClip::audioClipCollisionWhenFlash, "audioClipCollisionWhenFlash"},
+    {typeAudioClip::audioClipJump, "audioClipJump"},
+    {typeAudioClip::audioClipDie, "audioClipDie"},
+    {typeAudioClip::audioClipConnectAllies, "audioClipConnectAllies"},
+    {typeAudioClip::audioClipStartBattleCastle, "audioClipStartBattleCastle"},
+    {typeAudioClip::audioClipWinEnemyCastle, "audioClipWinEnemyCastle"},
+    {typeAudioClip::audiClipGate, "audiClipGate"},
+    {typeAudioClip::audioClipLose, "audioClipLose"},
+    {typeAudioClip::audioClipWin, "audioClipWin"},
+    {typeAudioClip::audioClipProcess, "audioClipProcess"},
+    {typeAudioClip::audioClipHomVang, "audioClipHomVang"},
+    {typeAudioClip::audioClipCoinUp, "audioClipCoinUp"},
+    {typeAudioClip::audioClipKey, "audioClipKey"},
+    {typeAudioClip::audioClipBoxGift, "audioClipBoxGift"},
+    {typeAudioClip::audioClipUpGrate, "audioClipUpGrate"},
+    {typeAudioClip::audioClipOpenGiftBoxKey, "audioClipOpenGiftBoxKey"},
+    {typeAudioClip::audioClipOpenGiftBox, "audioClipOpenGiftBox"},
+    {typeAudioClip::audioClipShootingBossBazoka, "audioClipShootingBossBazoka"},
+    {typeAudioClip::audioClipShootingBossGatling, "audioClipShootingBossGatling"},
+    {typeAudioClip::audioClipClickSpin, "audioClipClickSpin"},
+    {typeAudioClip::audioClipSpinMusic, "audioClipSpinMusic"},
+    {typeAudioClip::audioClipRewardSpin, "audioClipRewardSpin"},
+    {typeAudioClip::audioClipSpinActive, "audioClipSpinActive"},
+    {typeAudioClip::auidoClipBoom, "auidoClipBoom"},
+};
+constexpr int kTypeAudioClipCount = static_cast<int>(std::size(kTypeAudioClipNames));
+static_assert(engine::enumIsDense(kTypeAudioClipNames));
 
 // The value's name as content and reports write it; "" outside the enumeration.
-const char* typeAudioClipName(typeAudioClip type);
+constexpr const char* typeAudioClipName(typeAudioClip type) { return engine::enumName(kTypeAudioClipNames, type); }

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/core/SingleInstance.h"
 
 // Steering of the crowd carrier: while the finger is down the crowd runs
 // forward and the horizontal drag ("Mouse X") steers it; on release it
@@ -25,7 +26,7 @@ public:
     float diff = 0;
     bool isFinishFlash = false;
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
     void update() override;
 
     static void describe(engine::TypeBuilder<Drag>& t);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/core/SingleInstance.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPower.h"
 #include "game/run/cameraController.h"
@@ -34,7 +35,7 @@ void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
     t.op("flashMap", &GameManager::flashMap).op("showHideWinLose", &GameManager::showHideWinLose);
 }
 
-void GameManager::awake() { instancerManager = this; }
+void GameManager::awake() { engine::claimInstance(instancerManager, this); }
 
 void GameManager::start() {
     if (eventLoadLevel* loader = eventLoadLevel::instance.get()) {

@@ -12,19 +12,8 @@
 #include "game/run/startGame.h"
 #include "game/run/wallMap.h"
 
-namespace {
-
-template <class E>
-void addEnumByNames(engine::ComponentRegistry& r, const char* typeName, int count, const char* (*nameOf)(E)) {
-    r.addEnum<E>(typeName, {});
-    auto& info = const_cast<engine::TypeInfo&>(*engine::typeInfoOf<E>());
-    for (int i = 0; i < count; ++i) info.enumValues.emplace_back(nameOf(static_cast<E>(i)), i);
-}
-
-} // namespace
-
 void RunModule::registerComponents(engine::ComponentRegistry& r) {
-    addEnumByNames<panelType>(r, "panelType", kPanelTypeCount, &panelTypeName);
+    r.addEnum("panelType", kPanelTypeNames);
     r.addStruct<panel>("panel");
     r.add<eventLoadLevel>("eventLoadLevel");
     r.add<eventPanelGame>("eventPanelGame");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/core/SingleInstance.h"
 #include "game/run/GameManager.h"
 
 engine::Ref<cameraController> cameraController::instance;
@@ -17,7 +18,7 @@ void cameraController::describe(engine::TypeBuilder<cameraController>& t) {
 }
 
 void cameraController::awake() {
-    instance = this;
+    engine::claimInstance(instance, this);
     posFirst = transform().localPosition();
     quaternionFirst = transform().localRotation();
 }

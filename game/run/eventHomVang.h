@@ -2,6 +2,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // The gold chest at the end of a bonus level. For now it carries what the run
 // reads (the end of the track and the battle anchor); the chest's burst builds on it.
@@ -14,7 +15,7 @@ public:
     engine::Ref<engine::GameObject> allyAnchor;
     engine::Ref<engine::GameObject> hom;
 
-    void start() override { instance = this; }
+    void start() override { engine::claimInstance(instance, this); }
 
     static void describe(engine::TypeBuilder<eventHomVang>& t);
 };

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
+#include "engine/core/SingleInstance.h"
 #include "game/combat/playerManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
@@ -36,7 +37,7 @@ void eventLoadLevel::describe(engine::TypeBuilder<eventLoadLevel>& t) {
 }
 
 void eventLoadLevel::start() {
-    instance = this;
+    engine::claimInstance(instance, this);
     loadLevel();
     if (engine::Prefs::getInt("isFinishWaitTimeDaily") == 0)
         if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->showHidePanel(panelType::PanelDaily);

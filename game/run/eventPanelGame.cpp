@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "engine/content/KindRules.h"
+#include "engine/core/SingleInstance.h"
 #include "game/core/infoPlayer.h"
 
 engine::Ref<eventPanelGame> eventPanelGame::instance;
@@ -15,17 +17,12 @@ void eventPanelGame::describe(engine::TypeBuilder<eventPanelGame>& t) {
         .op("updateCointText", &eventPanelGame::updateCointText)
         .op("updateItemBuild", &eventPanelGame::updateItemBuild);
     t.rule([](const eventPanelGame& p, engine::RuleReport& r) {
-        for (int k = 0; k < kPanelTypeCount; ++k) {
-            bool found = false;
-            for (const auto& row : p.listPanel) found = found || static_cast<int>(row.type) == k;
-            if (!found)
-                r.fail("listPanel", std::string("no row for ") + panelTypeName(static_cast<panelType>(k)) +
-                                        ": showing it would hide every screen");
-        }
+        engine::requireRowPerKind(r, "listPanel", p.listPanel, kPanelTypeNames, [](const panel& row) { return row.type; },
+                                  "showing it would hide every screen");
     });
 }
 
-void eventPanelGame::awake() { instance = this; }
+void eventPanelGame::awake() { engine::claimInstance(instance, this); }
 
 void eventPanelGame::start() {
     updateCointText();

@@ -2,6 +2,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // The camera rig (the camera's parent): moves forward in step with the crowd
 // while the finger is down.
@@ -9,7 +10,7 @@ class moveCamera : public engine::Component {
 public:
     static engine::Ref<moveCamera> instance;
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
 
     // While button 0 is held: forward by GameManager.speedRun x frame time.
     void eventMoveCameraFoward();

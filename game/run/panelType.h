@@ -1,4 +1,7 @@
 #pragma once
+#include <iterator>
+
+#include "engine/core/EnumNames.h"
 
 // The switchable screens of the run scene.
 enum class panelType {
@@ -13,7 +16,19 @@ enum class panelType {
     PanelLoading = 8,
 };
 
-constexpr int kPanelTypeCount = 9;
+constexpr engine::EnumName<panelType> kPanelTypeNames[] = {
+    {panelType::PanelMain, "PanelMain"},
+    {panelType::PanelPlayGame, "PanelPlayGame"},
+    {panelType::PanelWin, "PanelWin"},
+    {panelType::PanelLose, "PanelLose"},
+    {panelType::PanelDaily, "PanelDaily"},
+    {panelType::PanelSpin, "PanelSpin"},
+    {panelType::PanelGiftKey, "PanelGiftKey"},
+    {panelType::PanelGiftBox, "PanelGiftBox"},
+    {panelType::PanelLoading, "PanelLoading"},
+};
+constexpr int kPanelTypeCount = static_cast<int>(std::size(kPanelTypeNames));
+static_assert(engine::enumIsDense(kPanelTypeNames));
 
 // The value's name as content and reports write it; "" outside the enumeration.
-const char* panelTypeName(panelType type);
+constexpr const char* panelTypeName(panelType type) { return engine::enumName(kPanelTypeNames, type); }

@@ -2,6 +2,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // The crowd's battle mover. For now it holds the battle camera moves that the
 // end of a run uses; the approach and the formations build on it.
@@ -15,7 +16,7 @@ public:
     float distanceX = 0;
     float distanceZ = 0;
 
-    void start() override { instance = this; }
+    void start() override { engine::claimInstance(instance, this); }
 
     // The camera target pulls back at the end of a castle battle: local (0, -12, +15).
     void moveCameraWinLoseBattle();

@@ -1,5 +1,6 @@
 #include "game/ui/InitNotification.h"
 
+#include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 
@@ -12,33 +13,19 @@ void InitNotification::describe(engine::TypeBuilder<InitNotification>& t) {
 }
 
 void InitNotification::awake() {
-    if (instance && instance.get() != this) {
-        // Destruction waits for the end of the frame; until then this copy does nothing.
-        m_duplicate = true;
-        destroy(&gameObject());
-        return;
-    }
-    instance = this;
-    world().dontDestroyOnLoad(&gameObject());
+    engine::claimInstance(instance, this, engine::Duplicate::RemoveSelf, engine::Lifetime::AcrossScenes);
 }
 
-void InitNotification::start() {
-    if (m_duplicate) return;
-    world().system<engine::Services>().notifications().initialize(true);
-}
+void InitNotification::start() { world().system<engine::Services>().notifications().initialize(true); }
 
 void InitNotification::onApplicationFocus(bool focused) {
-    if (m_duplicate) return;
     if (focused)
         world().system<engine::Services>().notifications().initialize(true);
     else
         scheduleReminder();
 }
 
-void InitNotification::onApplicationQuit() {
-    if (m_duplicate) return;
-    scheduleReminder();
-}
+void InitNotification::onApplicationQuit() { scheduleReminder(); }
 
 void InitNotification::scheduleReminder() {
     // 0 hours, `minute` minutes, 0 seconds from now.

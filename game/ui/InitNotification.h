@@ -26,5 +26,4 @@ public:
 
 private:
     void scheduleReminder();
-    bool m_duplicate = false;
 };

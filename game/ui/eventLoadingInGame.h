@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
+#include "engine/core/SingleInstance.h"
 
 // The loading panel of the run scene and of the construction scene: fills
 // its bar over timeLoading seconds, then switches scenes or returns to the
@@ -20,7 +21,7 @@ public:
     float fillAmount = 0; // fill added per frame, fixed on the first frame
     std::shared_ptr<engine::SceneLoadOperation> operation;
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
     // A bar full from an earlier use starts from empty again.
     void onEnable() override;
 

@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/core/SingleInstance.h"
 
 // The run HUD: level caption, a bar that fills as the crowd nears the end of
 // the track, and the key slots. Showing it starts the run and the follow camera.
@@ -17,7 +18,7 @@ public:
     engine::SpriteName sprKeyOpen;
     engine::SpriteName sprKeyLock;
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
     void onEnable() override;
     void onDisable() override;
     void update() override;

@@ -1,0 +1,25 @@
+#include "game/InstanceProbe.h"
+#include "game/RunFixture.h"
+#include "game/combat/playerManager.h"
+
+namespace {
+
+using engine::Duplicate;
+using probe::Step;
+
+// Each single instance of this folder is claimed in the step its contract names.
+TEST_F(RunFixture, CombatInstancesAreClaimedInTheirStep) {
+    const probe::Row rows[] = {
+        {"playerManager", [](engine::World& w) { return probe::claimOf(w, playerManager::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        world = std::make_unique<engine::World>();
+        world->system<engine::Input>();
+        const probe::Claim got = row.probe(w());
+        EXPECT_EQ(got, row.expected) << "claimed " << probe::describe(got) << ", wanted "
+                                     << probe::describe(row.expected);
+    }
+}
+
+} // namespace
