@@ -5,10 +5,12 @@
 #include "app/Application.h"
 #include "app/Autoplay.h"
 #include "app/EngineBridge.h"
+#include "app/Registration.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
 #include "engine/content/ContentValidator.h"
+#include "engine/core/Log.h"
 
 using json = nlohmann::ordered_json;
 
@@ -65,14 +67,18 @@ int runHeadless(const Options& options) {
 }
 
 int runValidateContent(const Options& options) {
-    Application app(options);
-    const auto problems = engine::validateContent(app.contentDir().string());
+    // Only the content is read: no world, no saved progress, no data folder.
+    engine::Log::setEcho(options.verbose);
+    registerAllComponents();
+    const std::string dir =
+        (options.contentDir.empty() ? Application::defaultContentDir() : std::filesystem::path(options.contentDir)).string();
+    const auto problems = engine::validateContent(dir);
     for (const auto& p : problems) std::cerr << p.text() << "\n";
     if (!problems.empty()) {
         std::cerr << "bannerroad: " << problems.size() << " content problem" << (problems.size() == 1 ? "" : "s")
-                  << " in " << app.contentDir().string() << "\n";
+                  << " in " << dir << "\n";
         return 1;
     }
-    std::cout << "content ok: " << app.contentDir().string() << "\n";
+    std::cout << "content ok: " << dir << "\n";
     return 0;
 }

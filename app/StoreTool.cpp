@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -135,11 +136,37 @@ int runStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
         }
     }
 
-    const auto file = engine::DataFolder::storeFile(engine::DataFolder::resolve(dataDir));
-    auto store = KeyValueStore::open(file);
-    if (!store->persistent()) {
-        err << "bannerroad store: cannot open the progress store '" << file.string() << "'\n";
-        return 1;
+    // Reading commands change nothing on disk: no folder or file is made,
+    // and a damaged file stays where it is for the game to deal with.
+    const bool readOnly = cmd == "list" || cmd == "get";
+    std::unique_ptr<KeyValueStore> store;
+    std::filesystem::path file;
+    if (readOnly) {
+        const auto dir = engine::DataFolder::locate(dataDir);
+        file = engine::DataFolder::storeFile(dir);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(dir, ec)) {
+            err << "bannerroad store: there is no data folder '" << dir.string() << "' (nothing has been saved)\n";
+            return 1;
+        }
+        if (!std::filesystem::exists(std::filesystem::symlink_status(file, ec))) {
+            err << "bannerroad store: there is no saved progress '" << file.string() << "' (nothing has been saved)\n";
+            return 1;
+        }
+        std::string problem;
+        store = KeyValueStore::openReadOnly(file, problem);
+        if (!store) {
+            err << "bannerroad store: " << problem
+                << "; it is left as it is (the game moves a damaged file aside when it starts)\n";
+            return 1;
+        }
+    } else {
+        file = engine::DataFolder::storeFile(engine::DataFolder::resolve(dataDir));
+        store = KeyValueStore::open(file);
+        if (!store->persistent()) {
+            err << "bannerroad store: cannot open the progress store '" << file.string() << "'\n";
+            return 1;
+        }
     }
 
     if (cmd == "list") {

@@ -32,15 +32,14 @@ fs::path homeDir() {
 
 } // namespace
 
-fs::path DataFolder::resolve(std::optional<fs::path> override) {
-    fs::path dir;
-    if (override && !override->empty())
-        dir = *override;
-    else if (auto xdg = envPath("XDG_DATA_HOME"))
-        dir = *xdg / "bannerroad";
-    else
-        dir = homeDir() / ".local" / "share" / "bannerroad";
+fs::path DataFolder::locate(std::optional<fs::path> override) {
+    if (override && !override->empty()) return *override;
+    if (auto xdg = envPath("XDG_DATA_HOME")) return *xdg / "bannerroad";
+    return homeDir() / ".local" / "share" / "bannerroad";
+}
 
+fs::path DataFolder::resolve(std::optional<fs::path> override) {
+    const fs::path dir = locate(std::move(override));
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) Log::error("data folder: cannot create '" + dir.string() + "': " + ec.message());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -19,9 +20,12 @@ namespace engine {
 // dies at any moment keeps every value whose set returned. Reads come from a
 // write-through cache and never touch the disk.
 //
-// Problems with the file never reach the caller as exceptions: a damaged file
-// is moved aside and replaced by a fresh store, and if no file can be used at
-// all the store lives in memory for the session. Both are logged.
+// Problems with the file never reach the caller as exceptions. Only damage
+// (not a database, a failed integrity check, a table of the wrong shape)
+// moves the file aside; the rows that still read back are carried into the
+// fresh store. Any other failure (locked, read-only, full, not ours to read)
+// leaves the file where it is: the store plays from what it could read,
+// keeps new values in memory and tries the file again later. Each is logged.
 //
 // Not thread-safe: use one store from one thread.
 class KeyValueStore {
@@ -33,6 +37,11 @@ public:
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& file);
     // A store that lives only as long as the object; for tests and fallbacks.
     static std::unique_ptr<KeyValueStore> inMemory();
+    // Reads `file` without changing anything on disk: no file or folder is
+    // created, nothing is moved, no journal is replayed into it. Null with
+    // `problem` set when the file is missing, unreadable or damaged. Writes to
+    // the result fail.
+    static std::unique_ptr<KeyValueStore> openReadOnly(const std::filesystem::path& file, std::string& problem);
 
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -61,6 +70,12 @@ public:
     // True when values reach a file; false for in-memory stores, including
     // the fallback used when the file could not be opened.
     bool persistent() const { return m_persistent; }
+    // Values set since the file last took a write; they are saved as soon as
+    // it works again.
+    std::size_t unsaved() const { return m_dirty.size(); }
+    // Tries the file again now (writes also do, at most every few seconds).
+    // True when the store is saving to its file afterwards.
+    bool retrySaving();
     // The file this store was asked to use (empty for inMemory()).
     const std::filesystem::path& file() const { return m_file; }
 
@@ -69,17 +84,23 @@ public:
 private:
     using Value = std::variant<std::int32_t, float, std::string>;
 
+    using Rows = std::map<std::string, Value, std::less<>>;
+
     KeyValueStore() = default;
     bool write(std::string_view key, Value value);
+    bool upsert(std::string_view key, const Value& v);
+    bool flushDirty();
     void writeFailed(const char* what);
     const Value* find(std::string_view key) const;
     void closeDb();
 
     enum class OpenResult { Ok, Damaged, Unavailable };
-    OpenResult openDb(const std::filesystem::path& file, bool memory, std::string& problem);
-    bool loadRows(std::string& problem);
+    OpenResult openDb(const std::filesystem::path& file, bool memory, bool load, std::string& problem);
 
-    std::map<std::string, Value, std::less<>> m_cache;
+    Rows m_cache;
+    std::set<std::string, std::less<>> m_dirty; // set but not yet in the file
+    bool m_retry = false;                       // the file is healthy but could not be written
+    double m_lastRetry = 0;                     // steady seconds of the last attempt
     std::filesystem::path m_file;
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;

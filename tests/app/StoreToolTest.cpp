@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <iterator>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -107,6 +110,7 @@ TEST_F(StoreToolTest, ListPrintsSortedLinesWithEscapes) {
 }
 
 TEST_F(StoreToolTest, ListOfAnEmptyStorePrintsNothing) {
+    gameStore().reset();
     Result r = run({"list"});
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out, "");
@@ -217,6 +221,61 @@ TEST_F(StoreToolTest, HelpGoesToStdout) {
     Result r = runRaw({"--help"});
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("usage:"), std::string::npos);
+}
+
+std::set<std::string> listing(const fs::path& dir) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (const auto& e : fs::recursive_directory_iterator(dir, ec)) out.insert(e.path().string());
+    return out;
+}
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Reading commands leave the disk exactly as it was, whatever they find.
+TEST_F(StoreToolTest, ReadingCommandsChangeNothingOnDisk) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path& dataDir)> make;
+        int code;
+        const char* err;  // expected in standard error
+    };
+    const Case cases[] = {
+        {"no folder", [](const fs::path&) {}, 1, "no data folder"},
+        {"no file", [](const fs::path& d) { fs::create_directories(d); }, 1, "no saved progress"},
+        {"damaged file",
+         [](const fs::path& d) {
+             fs::create_directories(d);
+             std::ofstream(d / "progress.db", std::ios::binary) << std::string(5000, '\x5a');
+         },
+         1, "damaged"},
+        {"healthy file",
+         [](const fs::path& d) {
+             auto s = KeyValueStore::open(d / "progress.db");
+             s->setInt("coins", 3);
+         },
+         0, ""},
+    };
+    for (const auto& c : cases) {
+        for (const char* cmd : {"list", "get"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + cmd);
+            const fs::path dataDir = dir / (std::string(c.name) + cmd);
+            c.make(dataDir);
+            const auto before = listing(dir);
+            const std::string bytes = bytesOf(dataDir / "progress.db");
+            std::vector<std::string> args = {cmd};
+            if (std::string(cmd) == "get") args.push_back("coins");
+            args.push_back("--data-dir=" + dataDir.string());
+            Result r = runRaw(args);
+            EXPECT_EQ(r.code, c.code) << r.err;
+            EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+            EXPECT_EQ(listing(dir), before);
+            EXPECT_EQ(bytesOf(dataDir / "progress.db"), bytes);
+        }
+    }
 }
 
 } // namespace

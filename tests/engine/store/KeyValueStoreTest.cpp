@@ -336,12 +336,12 @@ TEST(KeyValueStoreFile, UnusableFolderFallsBackToMemory) {
     auto s = KeyValueStore::open(file);
     EXPECT_FALSE(s->persistent());
     EXPECT_TRUE(logHas(engine::Log::take(), {"blocker", "memory"}));
-    EXPECT_TRUE(s->setInt("coins", 4));
+    EXPECT_FALSE(s->setInt("coins", 4)) << "the value reached no file";
     EXPECT_EQ(s->getInt("coins"), 4);
     EXPECT_TRUE(fs::is_regular_file(dir / "blocker"));
 }
 
-TEST(KeyValueStoreFile, FailedWriteStaysReadableAndIsLoggedOnce) {
+TEST(KeyValueStoreFile, FailedWriteStaysReadableIsLoggedOnceAndSavedWhenTheFileWorksAgain) {
     TempDir dir;
     const fs::path file = dir / "progress.db";
     auto s = KeyValueStore::open(file);
@@ -367,7 +367,142 @@ TEST(KeyValueStoreFile, FailedWriteStaysReadableAndIsLoggedOnce) {
     s.reset();
     s = KeyValueStore::open(file);
     EXPECT_EQ(s->getInt("coins"), 3);
-    EXPECT_FALSE(s->hasKey("name"));
+    EXPECT_EQ(s->getString("name"), "x");
+}
+
+} // namespace
+
+namespace {
+
+std::vector<fs::path> filesStartingWith(const fs::path& dir, const std::string& prefix) {
+    std::vector<fs::path> out;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) out.push_back(e.path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// Copies a database's WAL while its connection is still open, as a crash
+// would leave it.
+void leaveWal(const fs::path& db, const std::string& sql, const fs::path& walCopy) {
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open(db.string().c_str(), &c), SQLITE_OK);
+    sqlite3_db_config(c, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    char* msg = nullptr;
+    const int rc = sqlite3_exec(c, sql.c_str(), nullptr, nullptr, &msg);
+    const std::string error = msg ? msg : "";
+    sqlite3_free(msg);
+    ASSERT_EQ(rc, SQLITE_OK) << error;
+    fs::copy_file(fs::path(db.string() + "-wal"), walCopy, fs::copy_options::overwrite_existing);
+    fs::copy_file(db, fs::path(walCopy.string() + ".db"), fs::copy_options::overwrite_existing);
+    sqlite3_close(c);
+}
+
+// Overwrites 64 bytes at the start of one page of a long value's overflow
+// chain: the integrity check fails, every other row still reads.
+void breakOverflowPage(const fs::path& file) {
+    std::string bytes = readFile(file);
+    const std::size_t page = 4096, pages = bytes.size() / page;
+    ASSERT_GT(pages, 8u);
+    std::uint32_t seed = 7;
+    for (std::size_t i = 0; i < 64; ++i) {
+        seed = seed * 1664525u + 1013904223u;
+        bytes[(pages - 3) * page + i] = static_cast<char>(seed >> 24);
+    }
+    writeFile(file, bytes);
+}
+
+TEST(KeyValueStoreDamage, OneBadPageCostsOnlyItsRowAndTheCopyKeepsItsBytes) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    {
+        auto s = KeyValueStore::open(file);
+        for (int i = 0; i < 300; ++i) s->setString("key" + std::to_string(i), std::string(200, 'v'));
+        s->setInt("cointPlayer", 5000);
+        s->setString("long", std::string(50000, 'L'));
+    }
+    // A crash left a journal with one more save in it.
+    const fs::path snapshot = dir / "snapshot-wal";
+    leaveWal(file, "INSERT INTO kv VALUES ('level', 1, 12)", snapshot);
+    fs::copy_file(snapshot, fs::path(file.string() + "-wal"), fs::copy_options::overwrite_existing);
+    fs::copy_file(fs::path(snapshot.string() + ".db"), file, fs::copy_options::overwrite_existing);
+    fs::remove(fs::path(file.string() + "-shm"));
+    breakOverflowPage(file);
+    const std::string before = readFile(file), walBefore = readFile(snapshot);
+
+    engine::Log::take();
+    auto s = KeyValueStore::open(file);
+    const auto log = engine::Log::take();
+    ASSERT_TRUE(s->persistent());
+    EXPECT_EQ(s->size(), 302u);
+    EXPECT_EQ(s->getInt("cointPlayer"), 5000);
+    EXPECT_EQ(s->getInt("level"), 12) << "the journal's save is carried over";
+    EXPECT_EQ(s->getString("key299"), std::string(200, 'v'));
+    EXPECT_FALSE(s->hasKey("long"));
+    EXPECT_TRUE(logHas(log, {"damaged", "kept the 302", "lost 1"})) << (log.empty() ? "" : log.front());
+
+    const auto moved = filesStartingWith(dir.path(), "progress.db.damaged-");
+    ASSERT_FALSE(moved.empty());
+    EXPECT_EQ(readFile(moved[0]), before) << "the moved copy is what was on disk";
+    EXPECT_EQ(readFile(moved[0].string() + "-wal"), walBefore);
+
+    s.reset();
+    EXPECT_EQ(KeyValueStore::open(file)->size(), 302u) << "the kept values are in the fresh file";
+}
+
+struct ForeignWalCase {
+    const char* name;
+    const char* sql;      // run on another database in WAL mode
+    const char* message;  // in the log
+};
+
+class ForeignWalTest : public ::testing::TestWithParam<ForeignWalCase> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ForeignWalTest,
+    ::testing::Values(
+        ForeignWalCase{"OtherDatabase",
+                       "PRAGMA journal_mode=WAL; CREATE TABLE photos (id INTEGER, data BLOB);"
+                       "INSERT INTO photos VALUES (1, zeroblob(9000));",
+                       "no table 'kv'"},
+        ForeignWalCase{"OtherPageSize",
+                       "PRAGMA page_size=1024; PRAGMA journal_mode=WAL;"
+                       "CREATE TABLE kv (key TEXT NOT NULL PRIMARY KEY, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                       "INSERT INTO kv VALUES ('cointPlayer', 1, 0);",
+                       "pages of 1024 bytes"},
+        ForeignWalCase{"OtherSchema",
+                       "PRAGMA journal_mode=WAL; CREATE TABLE kv (key TEXT PRIMARY KEY, value TEXT);"
+                       "INSERT INTO kv VALUES ('cointPlayer', '0');",
+                       "wrong columns"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(ForeignWalTest, IsMovedAsideAndTheProgressOpensAsItWas) {
+    TempDir dir;
+    const fs::path file = dir / "progress.db";
+    {
+        auto s = KeyValueStore::open(file);
+        s->setInt("cointPlayer", 5000);
+        s->setString("name", "Sir Banner");
+    }
+    const fs::path other = dir / "other.db";
+    leaveWal(other, GetParam().sql, dir / "other-wal");
+    fs::copy_file(dir / "other-wal", fs::path(file.string() + "-wal"));
+    const std::string before = readFile(file), walBefore = readFile(dir / "other-wal");
+
+    engine::Log::take();
+    auto s = KeyValueStore::open(file);
+    const auto log = engine::Log::take();
+    ASSERT_TRUE(s->persistent());
+    EXPECT_EQ(s->getInt("cointPlayer"), 5000);
+    EXPECT_EQ(s->getString("name"), "Sir Banner");
+    EXPECT_TRUE(logHas(log, {"progress.db-wal", "not the journal", GetParam().message}))
+        << (log.empty() ? "(no log)" : log.front());
+    EXPECT_TRUE(filesStartingWith(dir.path(), "progress.db.damaged").empty());
+    const auto aside = filesStartingWith(dir.path(), "progress.db-wal.foreign-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readFile(aside[0]), walBefore);
+    s.reset();
+    EXPECT_EQ(readFile(file), before);
 }
 
 } // namespace
