@@ -14,6 +14,9 @@
 #include "game/core/menuUpgrade.h"
 #include "game/core/typeAudioClip.h"
 #include "game/core/typeAudioSource.h"
+#include "game/core/PoolObjectType.h"
+#include "game/core/poolManager.h"
+#include "game/core/testPool.h"
 
 namespace {
 
@@ -64,6 +67,10 @@ void CoreModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<infoPower>("infoPower");
     r.add<menuUpgrade>("menuUpgrade");
     r.add<SoundManager>("SoundManager");
+    addEnumByNames<PoolObjectType>(r, "PoolObjectType", kPoolObjectTypeCount, &PoolObjectTypeName);
+    r.addStruct<poolInfo>("poolInfo");
+    r.add<poolManager>("poolManager");
+    r.add<testPool>("testPool");
     addTableRules(r);
 }
 
@@ -80,4 +87,5 @@ void CoreModule::resetStatics() {
     infoPlayer::countItemBuild = 0;
     infoPlayer::hatSelect = 0;
     infoPlayer::skinSelect = 0;
+    poolManager::m_instance = nullptr;
 }

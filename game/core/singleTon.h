@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+
+// Base of a component that exists once. The first one created is the
+// instance; later ones destroy their own object. `Instance()` finds one in
+// the scene, or makes one on a new object, when none is registered yet.
+template <class T>
+class singleTon : public engine::Component {
+public:
+    bool dontDestroy = false;
+
+    static inline engine::Ref<T> m_instance;
+
+    static T* Instance() {
+        if (T* live = m_instance.get()) return live;
+        engine::World* world = engine::World::current();
+        if (!world) return nullptr;
+        if (T* found = world->findObjectOfType<T>(true)) {
+            m_instance = found;
+            return found;
+        }
+        engine::GameObject* o = world->createObject(T::kTypeName);
+        m_instance = o->addComponent<T>();
+        return m_instance.get();
+    }
+
+    // Whether this component is the registered one (a duplicate is not).
+    bool isInstance() const { return m_instance.get() == static_cast<const T*>(this); }
+
+    void awake() override {
+        T* self = static_cast<T*>(this);
+        if (T* live = m_instance.get(); live && live != self) {
+            destroy(&gameObject());
+            return;
+        }
+        m_instance = self;
+        if (dontDestroy) world().dontDestroyOnLoad(&gameObject());
+    }
+
+    static void describeBase(engine::TypeBuilder<T>& t) { t.field("dontDestroy", static_cast<bool T::*>(&singleTon::dontDestroy)); }
+};
