@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/core/SingleInstance.h"
+#include "game/combat/crowdMoves.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
@@ -21,6 +22,9 @@ void playerManager::describe(engine::TypeBuilder<playerManager>& t) {
         .field("skinnedMeshPlayer", &playerManager::skinnedMeshPlayer);
     t.op("eventDied", &playerManager::eventDied)
         .op("stateJump", &playerManager::stateJump)
+        .op("battleCastle", &playerManager::battleCastle)
+        .op("winAni", &playerManager::winAni)
+        .op("destroyCastle", &playerManager::destroyCastle)
         .op("danceAni", &playerManager::danceAni)
         .op("aniUpgrate", &playerManager::aniUpgrate)
         .op("resetState", &playerManager::resetState)
@@ -33,6 +37,7 @@ void playerManager::describe(engine::TypeBuilder<playerManager>& t) {
 
 void playerManager::awake() {
     engine::claimInstance(instance, this);
+    actionAniWin.add([this] { winAni(); }, this);
     actionAniDance.add([this] { danceAni(); }, this);
 }
 
@@ -46,24 +51,7 @@ void playerManager::start() {
     updateSkins(infoPlayer::skinSelect);
 }
 
-void playerManager::update() { runAnimation(); }
-
-void playerManager::runAnimation() {
-    GameManager* run = GameManager::instancerManager.get();
-    engine::Animator* ani = aniPlayer.get();
-    if (!run || run->isBattle || isDied || !ani) return;
-    Drag* drag = Drag::instance.get();
-    if (!run->isFlash && !(drag && drag->isRun)) {
-        ani->setBool("isMoveLeft", false);
-        ani->setBool("isMoveRight", false);
-        ani->setFloat("Speed", -1.0f);
-        return;
-    }
-    ani->setFloat("Speed", 1.0f);
-    // Both or neither: no lean.
-    ani->setBool("isMoveLeft", run->isMoveLeft && !run->isMoveRight);
-    ani->setBool("isMoveRight", run->isMoveRight && !run->isMoveLeft);
-}
+void playerManager::update() { crowdMoves::runAnimation(aniPlayer.get(), isDied); }
 
 void playerManager::eventDied() {
     if (auto* ani = aniPlayer.get()) ani->setBool("died", true);
@@ -76,13 +64,31 @@ void playerManager::eventDied() {
 
 void playerManager::waitDied() { gameObject().setActive(false); }
 
-void playerManager::stateJump() {
-    if (auto* ani = aniPlayer.get()) ani->setTrigger("Jump");
-    engine::Transform& t = transform();
-    engine::Tween::moveY(t, 7.0f, 0.4f).onComplete([&t] {
-        engine::Tween::moveY(t, 0.0f, 0.5f).setEase(engine::Ease::InSine);
+void playerManager::stateJump() { crowdMoves::jump(transform(), aniPlayer.get()); }
+
+void playerManager::moveToEnemy(engine::Vec3 posEnemy, float distanceEnemyMove, engine::GameObject* enemy) {
+    isDied = true;
+    crowdMoves::moveToEnemy(*this, capsule.get(), aniPlayer.get(), posEnemy, distanceEnemyMove, distanceWithEnemy,
+                            enemy, [](engine::Component& c) { static_cast<playerManager&>(c).eventDied(); });
+}
+
+void playerManager::moveSetUpBattle(engine::Vec3 posBattle) {
+    crowdMoves::moveSetUpBattle(*this, aniPlayer.get(), posBattle, [](engine::Component& c) {
+        auto& p = static_cast<playerManager&>(c);
+        p.battleCastle();
+        if (auto* ani = p.aniPlayer.get()) ani->setFloat("Speed", -1.0f);
     });
 }
+
+void playerManager::battleCastle() { crowdMoves::battleCastle(*this, aniPlayer.get(), shooting.get(), indexEnemy); }
+
+void playerManager::winAni() {
+    if (isWin) return;
+    isWin = true;
+    if (!isDied) invoke("destroyCastle", 1.5, [this] { destroyCastle(); });
+}
+
+void playerManager::destroyCastle() { crowdMoves::destroyCastle(*this, aniPlayer.get(), shooting.get()); }
 
 void playerManager::danceAni() {
     transform().setLocalEulerAngles(engine::Vec3(0, 180, 0));
@@ -97,6 +103,8 @@ void playerManager::resetState() {
     // What the last level left pending (a death about to hide the body, a
     // jump in the air) must not reach into the new one.
     cancelInvoke("waitDied");
+    cancelInvoke("destroyCastle");
+    stopAllCoroutines();
     engine::Tween::killTweensOf(transform());
     gameObject().setActive(true);
     transform().setPosition(engine::Vec3(0.0f));

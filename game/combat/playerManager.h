@@ -37,6 +37,12 @@ public:
 
     void eventDied();
     void stateJump();
+    // Leaves the crowd, walks up to the roadside enemy and duels it: both die 1 s after arrival.
+    void moveToEnemy(engine::Vec3 posEnemy, float distanceEnemyMove, engine::GameObject* enemy);
+    void moveSetUpBattle(engine::Vec3 posBattle);
+    void battleCastle();
+    void winAni();
+    void destroyCastle();
     void danceAni();
     void aniUpgrate();
     // A fresh character for a further level; the parent stays.
@@ -50,5 +56,4 @@ public:
 
 private:
     void waitDied();
-    void runAnimation();
 };
