@@ -67,7 +67,7 @@ void CoreModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<infoPower>("infoPower");
     r.add<menuUpgrade>("menuUpgrade");
     r.add<SoundManager>("SoundManager");
-    addEnumByNames<PoolObjectType>(r, "PoolObjectType", kPoolObjectTypeCount, &PoolObjectTypeName);
+    r.addEnum("PoolObjectType", kPoolObjectTypeNames);
     r.addStruct<poolInfo>("poolInfo");
     r.add<poolManager>("poolManager");
     r.add<testPool>("testPool");

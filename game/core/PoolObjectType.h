@@ -1,4 +1,7 @@
 #pragma once
+#include <iterator>
+
+#include "engine/core/EnumNames.h"
 
 // The kinds of pooled objects: shots, splashes and puffs that fights use
 // many times a second.
@@ -14,15 +17,19 @@ enum class PoolObjectType {
     BulletArcher = 8,
 };
 
-constexpr int kPoolObjectTypeCount = 9;
-
-inline constexpr const char* kPoolObjectTypeNames[kPoolObjectTypeCount] = {
-    "BulletPlayer", "BulletEnemy", "Blood",      "Clouds_FX",   "BulletBossGatling",
-    "BulletBossBazoka", "BulletBoom", "BulletWitch", "BulletArcher",
+constexpr engine::EnumName<PoolObjectType> kPoolObjectTypeNames[] = {
+    {PoolObjectType::BulletPlayer, "BulletPlayer"},
+    {PoolObjectType::BulletEnemy, "BulletEnemy"},
+    {PoolObjectType::Blood, "Blood"},
+    {PoolObjectType::Clouds_FX, "Clouds_FX"},
+    {PoolObjectType::BulletBossGatling, "BulletBossGatling"},
+    {PoolObjectType::BulletBossBazoka, "BulletBossBazoka"},
+    {PoolObjectType::BulletBoom, "BulletBoom"},
+    {PoolObjectType::BulletWitch, "BulletWitch"},
+    {PoolObjectType::BulletArcher, "BulletArcher"},
 };
+constexpr int kPoolObjectTypeCount = static_cast<int>(std::size(kPoolObjectTypeNames));
+static_assert(engine::enumIsDense(kPoolObjectTypeNames));
 
 // The value's name as content and reports write it; "" outside the enumeration.
-constexpr const char* PoolObjectTypeName(PoolObjectType type) {
-    const int i = static_cast<int>(type);
-    return i >= 0 && i < kPoolObjectTypeCount ? kPoolObjectTypeNames[i] : "";
-}
+constexpr const char* PoolObjectTypeName(PoolObjectType type) { return engine::enumName(kPoolObjectTypeNames, type); }

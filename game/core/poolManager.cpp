@@ -4,18 +4,15 @@
 #include <string>
 
 #include "engine/content/Content.h"
+#include "engine/content/KindRules.h"
 #include "engine/core/Log.h"
 
 void poolManager::describe(engine::TypeBuilder<poolManager>& t) {
     describeBase(t);
     t.field("listOfPool", &poolManager::listOfPool);
     t.rule([](const poolManager& p, engine::RuleReport& r) {
-        for (int k = 0; k < kPoolObjectTypeCount; ++k) {
-            bool found = false;
-            for (const auto& row : p.listOfPool) found = found || static_cast<int>(row.type) == k;
-            if (!found)
-                r.fail("listOfPool", std::string("no row for ") + PoolObjectTypeName(static_cast<PoolObjectType>(k)));
-        }
+        engine::requireRowPerKind(r, "listOfPool", p.listOfPool, kPoolObjectTypeNames,
+                                  [](const poolInfo& row) { return row.type; }, "a fight would find nothing to take");
         for (size_t i = 0; i < p.listOfPool.size(); ++i)
             if (p.listOfPool[i].prefab.empty())
                 r.fail("listOfPool/" + std::to_string(i) + "/prefab", "a pooled kind needs a template to copy");

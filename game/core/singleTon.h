@@ -4,6 +4,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 
 // Base of a component that exists once. The first one created is the
@@ -32,14 +33,10 @@ public:
     // Whether this component is the registered one (a duplicate is not).
     bool isInstance() const { return m_instance.get() == static_cast<const T*>(this); }
 
+    // Claimed when created; a duplicate removes itself and takes no further step.
     void awake() override {
-        T* self = static_cast<T*>(this);
-        if (T* live = m_instance.get(); live && live != self) {
-            destroy(&gameObject());
-            return;
-        }
-        m_instance = self;
-        if (dontDestroy) world().dontDestroyOnLoad(&gameObject());
+        engine::claimInstance(m_instance, static_cast<T*>(this), engine::Duplicate::RemoveSelf,
+                              dontDestroy ? engine::Lifetime::AcrossScenes : engine::Lifetime::Scene);
     }
 
     static void describeBase(engine::TypeBuilder<T>& t) { t.field("dontDestroy", static_cast<bool T::*>(&singleTon::dontDestroy)); }

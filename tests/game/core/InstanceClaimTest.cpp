@@ -4,6 +4,7 @@
 #include "game/core/infoPower.h"
 #include "game/core/menuUpgrade.h"
 #include "game/core/SoundManager.h"
+#include "game/core/poolManager.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ TEST_F(RunFixture, CoreInstancesAreClaimedInTheirStep) {
         {"infoPower", [](engine::World& w) { return probe::claimOf(w, infoPower::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
         {"menuUpgrade", [](engine::World& w) { return probe::claimOf(w, menuUpgrade::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
         {"SoundManager", [](engine::World& w) { return probe::claimOf(w, SoundManager::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
+        {"poolManager", [](engine::World& w) { return probe::claimOf(w, poolManager::m_instance); }, {Step::WhenCreated, Duplicate::RemoveSelf}},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.type);
