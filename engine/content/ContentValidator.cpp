@@ -247,6 +247,15 @@ void ContentValidator::addNameSource(FieldKind kind, NameSource source) {
     m_nameSources.emplace_back(kind, std::move(source));
 }
 
+void ContentValidator::addTreeRule(std::string name, TreeRule rule) {
+    for (auto& [n, r] : m_treeRules)
+        if (n == name) {
+            r = std::move(rule);
+            return;
+        }
+    m_treeRules.emplace_back(std::move(name), std::move(rule));
+}
+
 bool ContentValidator::matches(std::string_view p, std::string_view s) {
     if (p.empty()) return s.empty();
     if (p.substr(0, 2) == "**") {
@@ -338,7 +347,10 @@ ContentProblems ContentValidator::validate(const std::string& contentDir, const 
     }
     Checker checker(cache, registry, index, assets, out);
     for (auto& t : parsed)
-        if (t->ok()) checker.check(*t);
+        if (t->ok()) {
+            checker.check(*t);
+            for (auto& [name, rule] : m_treeRules) rule(*t, out);
+        }
 
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());

@@ -11,6 +11,7 @@
 namespace engine {
 
 class ComponentRegistry;
+class Template;
 
 // A content file handed to a data-file rule.
 struct ContentFile {
@@ -28,6 +29,9 @@ class ContentValidator {
 public:
     using FileRule = std::function<void(const ContentFile& file, ContentProblems& out)>;
     using NameSource = std::function<std::vector<std::string>(const std::string& contentDir)>;
+    // Looks at a whole parsed tree (a template with its prefabs expanded, or
+    // a scene), for rules no single value can check ("one per level").
+    using TreeRule = std::function<void(const Template& tree, ContentProblems& out)>;
 
     ContentValidator();
     static ContentValidator& instance();
@@ -39,6 +43,9 @@ public:
     // The names a Sprite, Clip or Controller field may hold; without a
     // source for a kind, its names are not checked.
     void addNameSource(FieldKind kind, NameSource source);
+    // Runs on every template and scene that parsed; the same name again
+    // replaces its rule.
+    void addTreeRule(std::string name, TreeRule rule);
 
     ContentProblems validate(const std::string& contentDir) const;
     ContentProblems validate(const std::string& contentDir, const ComponentRegistry& registry) const;
@@ -48,6 +55,7 @@ public:
 private:
     std::vector<std::pair<std::string, FileRule>> m_fileRules;
     std::vector<std::pair<FieldKind, NameSource>> m_nameSources;
+    std::vector<std::pair<std::string, TreeRule>> m_treeRules;
 };
 
 // ContentValidator::instance().validate with the registered components:

@@ -1,0 +1,3 @@
+#include "game/run/obsDualSwatter.h"
+
+engine::Ref<obsDualSwatter> obsDualSwatter::instance;

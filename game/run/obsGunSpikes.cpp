@@ -1,0 +1,3 @@
+#include "game/run/obsGunSpikes.h"
+
+engine::Ref<obsGunSpikes> obsGunSpikes::instance;

@@ -1,0 +1,3 @@
+#include "game/run/obsSpikesCouple.h"
+
+engine::Ref<obsSpikesCouple> obsSpikesCouple::instance;
