@@ -2,20 +2,35 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/allyPlayer.h"
 #include "game/combat/playerManager.h"
+#include "game/core/poolManager.h"
 #include "game/core/SoundManager.h"
 #include "game/run/GameManager.h"
 #include "game/run/cameraController.h"
 
-engine::GameObject* trackCrowd::takeBlood() { return nullptr; }
-engine::GameObject* trackCrowd::takeClouds() { return nullptr; }
+engine::GameObject* trackCrowd::takeBlood() {
+    poolManager* pool = poolManager::Instance();
+    return pool ? pool->getPoolObject(PoolObjectType::Blood) : nullptr;
+}
+
+engine::GameObject* trackCrowd::takeClouds() {
+    poolManager* pool = poolManager::Instance();
+    return pool ? pool->getPoolObject(PoolObjectType::Clouds_FX) : nullptr;
+}
 
 void trackCrowd::died(engine::GameObject& member) {
-    if (auto* p = member.getComponent<playerManager>()) p->eventDied();
+    if (auto* ally = member.getComponent<allyPlayer>())
+        ally->eventDied();
+    else if (auto* p = member.getComponent<playerManager>())
+        p->eventDied();
 }
 
 void trackCrowd::jump(engine::GameObject& member) {
-    if (auto* p = member.getComponent<playerManager>()) p->stateJump();
+    if (auto* p = member.getComponent<playerManager>())
+        p->stateJump();
+    else if (auto* ally = member.getComponent<allyPlayer>())
+        ally->stateJump();
 }
 
 void trackCrowd::splashAt(engine::GameObject& member) {

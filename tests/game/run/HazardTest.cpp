@@ -1,6 +1,7 @@
 #include "TrackFixture.h"
 #include "engine/anim/Animator.h"
 #include "engine/anim/AnimatorController.h"
+#include "game/combat/allyPlayer.h"
 #include "game/run/eventObstacles.h"
 #include "game/run/eventObstaclesFlash.h"
 #include "game/run/eventObstaclesJump.h"
@@ -23,6 +24,8 @@ struct CrossingCase {
     bool hidden;        // the piece's parent is gone afterwards
     int deathSounds;    // kDeath, or kSnap for the trap
     int smashSounds;
+    size_t splashes; // blood from the pool, at each victim
+    size_t smokes;   // smoke from the pool, at the member that smashed
 };
 
 class FiveMembersCross : public TrackFixture, public ::testing::WithParamInterface<CrossingCase> {};
@@ -57,6 +60,14 @@ TEST_P(FiveMembersCross, OneAtATime) {
     const auto heard = sounds();
     EXPECT_EQ(countOf(heard, c.piece == Piece::BearTrap ? kSnap : kDeath), c.deathSounds);
     EXPECT_EQ(countOf(heard, kSmash), c.smashSounds);
+    EXPECT_EQ(taken(PoolObjectType::Blood), c.splashes);
+    EXPECT_EQ(taken(PoolObjectType::Clouds_FX), c.smokes);
+    // The stock is handed out last first: the taken splashes are the last ones made.
+    for (size_t i = kStock - c.splashes; i < kStock; ++i) {
+        engine::GameObject& splash = pool->gameObject().transform().child(i)->gameObject();
+        EXPECT_TRUE(splash.activeSelf());
+        EXPECT_NEAR(splash.transform().position().y, 1.0f, 1e-4f) << "at the member's first child";
+    }
     for (size_t i = 0; i < static_cast<size_t>(c.dead); ++i) {
         auto* m = dead->transform().child(i)->gameObject().getComponent<engine::CapsuleCollider>();
         EXPECT_FALSE(m->enabled()) << "a dead member touches nothing more";
@@ -65,12 +76,12 @@ TEST_P(FiveMembersCross, OneAtATime) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FiveMembersCross,
-    ::testing::Values(CrossingCase{"HazardKillsEach", Piece::Hazard, false, 5, false, 5, 0},
-                      CrossingCase{"BoostSmashesHazardOnTheFirst", Piece::Hazard, true, 0, true, 0, 1},
-                      CrossingCase{"HoleKillsOnFoot", Piece::Hole, false, 5, false, 5, 0},
-                      CrossingCase{"HoleDuringBoostDoesNothing", Piece::Hole, true, 0, false, 0, 0},
-                      CrossingCase{"BearTrapStaysArmed", Piece::BearTrap, false, 5, false, 5, 0},
-                      CrossingCase{"BoostSmashesBearTrap", Piece::BearTrap, true, 0, true, 0, 1}),
+    ::testing::Values(CrossingCase{"HazardKillsEach", Piece::Hazard, false, 5, false, 5, 0, 5, 0},
+                      CrossingCase{"BoostSmashesHazardOnTheFirst", Piece::Hazard, true, 0, true, 0, 1, 0, 1},
+                      CrossingCase{"HoleKillsOnFoot", Piece::Hole, false, 5, false, 5, 0, 5, 0},
+                      CrossingCase{"HoleDuringBoostDoesNothing", Piece::Hole, true, 0, false, 0, 0, 0, 0},
+                      CrossingCase{"BearTrapStaysArmed", Piece::BearTrap, false, 5, false, 5, 0, 5, 0},
+                      CrossingCase{"BoostSmashesBearTrap", Piece::BearTrap, true, 0, true, 0, 1, 0, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A waiting ally beside the track: hazards take it, the bear trap does not.
@@ -95,7 +106,9 @@ TEST_P(WaitingAlly, OnAPiece) {
     ally->setTag("allyPlayer");
     ally->transform().setPosition({0, 0, 4});
     ally->addComponent<engine::Rigidbody>()->isKinematic = true;
-    capsule(*ally)->isTrigger = true;
+    auto* waiting = ally->addComponent<allyPlayer>();
+    waiting->capsule = capsule(*ally);
+    waiting->capsule->isTrigger = true;
     frames(1);
     sounds();
 
@@ -103,6 +116,7 @@ TEST_P(WaitingAlly, OnAPiece) {
     frames(3);
 
     EXPECT_EQ(ally->transform().parent() == &dead->transform(), c.dies);
+    EXPECT_EQ(waiting->isDied, c.dies) << "the ally plays its own death";
     EXPECT_EQ(countOf(sounds(), kDeath), c.dies ? 1 : 0);
 }
 

@@ -9,10 +9,13 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/RunFixture.h"
+#include "game/core/poolManager.h"
 
 class TrackFixture : public RunFixture {
 public:
     std::vector<engine::GameObject*> members;
+    poolManager* pool = nullptr;
+    static constexpr size_t kStock = 10;
 
     void SetUp() override {
         RunFixture::SetUp();
@@ -20,7 +23,23 @@ public:
         buildProfile();
         buildSound();
         buildCamera();
+        buildPool();
     }
+
+    // The scene's pool with a stock of blood splashes and smoke puffs.
+    void buildPool() {
+        auto* o = inactive("pool");
+        pool = o->addComponent<poolManager>();
+        for (PoolObjectType kind : {PoolObjectType::Blood, PoolObjectType::Clouds_FX}) {
+            poolInfo row;
+            row.type = kind;
+            for (size_t i = 0; i < kStock; ++i) row.pool.push_back(inactive(PoolObjectTypeName(kind), o));
+            pool->listOfPool.push_back(row);
+        }
+        o->setActive(true);
+    }
+    // Effects of the kind taken from the pool so far.
+    size_t taken(PoolObjectType kind) { return kStock - pool->getPoolByType(kind)->pool.size(); }
 
     // A level whose crowd is `n` members in single file behind the start
     // line (z = -3, -5, -7, ...), each a capsule tagged "Player".
