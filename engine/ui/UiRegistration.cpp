@@ -8,6 +8,7 @@
 #include "engine/ui/FaceCamera.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/PageView.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -32,6 +33,7 @@ void registerUiComponents(ComponentRegistry& r) {
     r.add<Text>("Text");
     r.add<Button>("Button");
     r.add<GridLayoutGroup>("GridLayoutGroup");
+    r.add<PageView>("PageView");
     r.add<CanvasGroup>("CanvasGroup");
     r.add<FaceCamera>("FaceCamera");
 }

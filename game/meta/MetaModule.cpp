@@ -1,5 +1,29 @@
 #include "game/meta/MetaModule.h"
 
-void MetaModule::registerComponents(engine::ComponentRegistry&) {}
+#include "game/meta/elementItem.h"
+#include "game/meta/eventItemShop.h"
+#include "game/meta/eventShopManager.h"
+#include "game/meta/eventUpgrade.h"
+#include "game/meta/menuProduct.h"
+#include "game/meta/menuProductShop.h"
+#include "game/meta/pageViewShop.h"
+#include "game/meta/typeShop.h"
 
-void MetaModule::resetStatics() {}
+void MetaModule::registerComponents(engine::ComponentRegistry& r) {
+    r.addEnum<typeShop>("typeShop", {});
+    auto& info = const_cast<engine::TypeInfo&>(*engine::typeInfoOf<typeShop>());
+    for (int i = 0; i < kTypeShopCount; ++i) info.enumValues.emplace_back(typeShopName(static_cast<typeShop>(i)), i);
+    r.addStruct<menuProduct>("menuProduct");
+    r.addStruct<elementItem>("elementItem");
+    r.add<menuProductShop>("menuProductShop");
+    r.add<eventShopManager>("eventShopManager");
+    r.add<eventItemShop>("eventItemShop");
+    r.add<pageViewShop>("pageViewShop");
+    r.add<eventUpgrade>("eventUpgrade");
+}
+
+void MetaModule::resetStatics() {
+    pageViewShop::countPage = 0;
+    pageViewShop::sizeWith = 0;
+    pageViewShop::spacingLeft = 0;
+}

@@ -1,0 +1,179 @@
+#include "game/meta/eventItemShop.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/services/Services.h"
+#include "engine/store/Prefs.h"
+#include "game/combat/playerManager.h"
+#include "game/core/SoundManager.h"
+#include "game/core/infoPlayer.h"
+#include "game/meta/eventShopManager.h"
+#include "game/meta/menuProductShop.h"
+#include "game/run/eventPanelGame.h"
+
+void eventItemShop::describe(engine::TypeBuilder<eventItemShop>& t) {
+    t.field("priceItem", &eventItemShop::priceItem)
+        .field("bgItem", &eventItemShop::bgItem)
+        .field("iconItem", &eventItemShop::iconItem)
+        .field("buttonBuy", &eventItemShop::buttonBuy)
+        .field("btnBuyWithCoint", &eventItemShop::btnBuyWithCoint)
+        .field("btnBuyWithVideo", &eventItemShop::btnBuyWithVideo)
+        .field("btnRemove", &eventItemShop::btnRemove)
+        .field("btnUse", &eventItemShop::btnUse)
+        .field("panelLock", &eventItemShop::panelLock)
+        .field("txtBuyWithCoitn", &eventItemShop::txtBuyWithCoitn)
+        .field("txtBuyWithVideo", &eventItemShop::txtBuyWithVideo)
+        .field("txtLock", &eventItemShop::txtLock)
+        .field("id", &eventItemShop::id)
+        .field("saveAllVideo", &eventItemShop::saveAllVideo)
+        .field("countVideoNow", &eventItemShop::countVideoNow)
+        .field("typeItem", &eventItemShop::typeItem);
+    t.op("eventBuyWithCoint", &eventItemShop::eventBuyWithCoint)
+        .op("eventBuyWithVideo", &eventItemShop::eventBuyWithVideo)
+        .op("eventSelect", &eventItemShop::eventSelect)
+        .op("eventRemove", &eventItemShop::eventRemove)
+        .op("showDetail", &eventItemShop::showDetail)
+        .op("detailRemove", &eventItemShop::detailRemove);
+}
+
+namespace {
+
+void clickSound() {
+    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
+}
+
+void show(engine::Ref<engine::GameObject>& o, bool on) {
+    if (auto* g = o.get()) g->setActive(on);
+}
+
+} // namespace
+
+std::string eventItemShop::videoKey() const {
+    return (typeItem == typeShop::Skin ? "countVideoSkin" : "countVideoHat") + std::to_string(id);
+}
+
+bool eventItemShop::isOwned() const {
+    menuProductShop* catalogue = menuProductShop::instance.get();
+    return catalogue && menuProductShop::contains(catalogue->openListOf(typeItem), id);
+}
+
+void eventItemShop::wear(int wornId) {
+    if (typeItem == typeShop::Skin) {
+        infoPlayer::skinSelect = wornId;
+        infoPlayer::save("skinSelect", wornId);
+        if (playerManager* p = playerManager::instance.get()) p->updateSkins(wornId);
+    } else if (typeItem == typeShop::Hat) {
+        infoPlayer::hatSelect = wornId;
+        infoPlayer::save("hatSelect", wornId);
+        if (playerManager* p = playerManager::instance.get()) p->updateHat(wornId);
+    }
+    if (eventShopManager* shop = eventShopManager::instance.get()) shop->idProductSelect = wornId;
+}
+
+void eventItemShop::grantItem() {
+    if (menuProductShop* catalogue = menuProductShop::instance.get()) {
+        catalogue->grant(typeItem, id);
+        if (eventShopManager* shop = eventShopManager::instance.get())
+            shop->listProductOpen = &catalogue->openListOf(typeItem);
+    }
+    wear(id);
+    showDetail();
+}
+
+void eventItemShop::eventBuyWithCoint() {
+    // Owned already: a second press in the same frame must not charge again.
+    if (isOwned()) return;
+    if (infoPlayer::cointPlayer < priceItem) return;
+    grantItem();
+    show(buttonBuy, false);
+    show(btnRemove, true);
+    if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
+    infoPlayer::cointPlayer -= priceItem;
+    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+}
+
+void eventItemShop::eventBuyWithVideo() {
+    // One video at a time: presses while it plays count nothing.
+    if (m_waitingVideo || isOwned()) return;
+    m_waitingVideo = true;
+    world().system<engine::Services>().ads().showRewarded(
+        [this](bool completed, std::string advertiser) { CompleteMethod(completed, std::move(advertiser)); }, this);
+}
+
+void eventItemShop::CompleteMethod(bool completed, std::string advertiser) {
+    m_waitingVideo = false;
+    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    if (!completed || isOwned()) return;
+    countVideoNow += 1;
+    engine::Prefs::setInt(videoKey(), countVideoNow);
+    if (auto* t = txtBuyWithVideo.get()) t->text = std::to_string(countVideoNow) + " / " + std::to_string(saveAllVideo);
+    if (countVideoNow >= saveAllVideo) {
+        grantItem();
+        show(buttonBuy, false);
+        show(btnRemove, true);
+        if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
+    }
+}
+
+void eventItemShop::updateCountVideo(int allVideo) {
+    countVideoNow = engine::Prefs::getInt(videoKey());
+    if (allVideo == countVideoNow) {
+        show(buttonBuy, false);
+        return;
+    }
+    saveAllVideo = allVideo;
+    if (auto* t = txtBuyWithVideo.get()) t->text = std::to_string(countVideoNow) + " / " + std::to_string(allVideo);
+}
+
+void eventItemShop::updateItem(int state) {
+    eventShopManager* shop = eventShopManager::instance.get();
+    auto* bg = bgItem.get();
+    switch (state) {
+    case 1:
+        if (bg && shop) bg->sprite = shop->sprBgLock;
+        break;
+    case 2:
+        if (bg && shop) bg->sprite = shop->sprBgOpen;
+        show(btnUse, true);
+        show(btnRemove, false);
+        break;
+    case 3:
+        if (bg && shop) bg->sprite = shop->sprBgSelecet;
+        show(buttonBuy, false);
+        show(btnRemove, true);
+        show(btnUse, false);
+        break;
+    default: break;
+    }
+}
+
+void eventItemShop::eventSelect() {
+    clickSound();
+    wear(id);
+    showDetail();
+    if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
+}
+
+void eventItemShop::eventRemove() {
+    clickSound();
+    wear(0);
+    detailRemove();
+    if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
+}
+
+void eventItemShop::showDetail() {
+    clickSound();
+    eventShopManager* shop = eventShopManager::instance.get();
+    if (!shop) return;
+    if (typeItem == typeShop::Skin) shop->showDetailSkin(id);
+    else if (typeItem == typeShop::Hat) shop->showDetailHat(id);
+}
+
+void eventItemShop::detailRemove() {
+    clickSound();
+    eventShopManager* shop = eventShopManager::instance.get();
+    if (!shop) return;
+    if (typeItem == typeShop::Skin) shop->showDetailSkin(0);
+    else if (typeItem == typeShop::Hat) shop->showDetailHat(0);
+}

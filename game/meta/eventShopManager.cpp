@@ -1,0 +1,185 @@
+#include "game/meta/eventShopManager.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/combat/playerManager.h"
+#include "game/core/SoundManager.h"
+#include "game/core/infoPlayer.h"
+#include "game/meta/eventItemShop.h"
+#include "game/meta/menuProductShop.h"
+
+engine::Ref<eventShopManager> eventShopManager::instance;
+
+void eventShopManager::describe(engine::TypeBuilder<eventShopManager>& t) {
+    t.field("prbItemShop", &eventShopManager::prbItemShop)
+        .field("parentItem", &eventShopManager::parentItem)
+        .field("sprBgSelecet", &eventShopManager::sprBgSelecet)
+        .field("sprBgOpen", &eventShopManager::sprBgOpen)
+        .field("sprBgLock", &eventShopManager::sprBgLock)
+        .field("parentDetailHat", &eventShopManager::parentDetailHat)
+        .field("skinnedMeshDetailSkin", &eventShopManager::skinnedMeshDetailSkin)
+        .field("parentType", &eventShopManager::parentType)
+        .field("sprTypeSelect", &eventShopManager::sprTypeSelect)
+        .field("sprTypeNotSelect", &eventShopManager::sprTypeNotSelect)
+        .field("pageView", &eventShopManager::pageView)
+        .field("objPreview", &eventShopManager::objPreview);
+    t.op("eventOpenClose", &eventShopManager::eventOpenClose)
+        .op("selectType", &eventShopManager::selectType)
+        .op("updateItemShop", &eventShopManager::updateItemShop)
+        .op("resetItem", &eventShopManager::resetItem)
+        .op("showDetailHat", &eventShopManager::showDetailHat)
+        .op("showDetailSkin", &eventShopManager::showDetailSkin);
+    t.rule([](const eventShopManager& s, engine::RuleReport& r) {
+        if (s.prbItemShop.empty()) r.fail("prbItemShop", "names no card template");
+    });
+}
+
+void eventShopManager::clickSound() {
+    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
+}
+
+void eventShopManager::awake() { instance = this; }
+
+void eventShopManager::onEnable() {
+    instance = this;
+    if (auto* o = objPreview.get()) o->setActive(true);
+    saveType = typeShop::Null;
+    loadItemShop(typeShop::Skin);
+    selectType(0);
+    showDetailHat(infoPlayer::hatSelect);
+    showDetailSkin(infoPlayer::skinSelect);
+}
+
+void eventShopManager::onDisable() {
+    resetItem();
+    if (auto* o = objPreview.get()) o->setActive(false);
+}
+
+void eventShopManager::eventOpenClose(bool isOpen) {
+    clickSound();
+    gameObject().setActive(isOpen);
+}
+
+void eventShopManager::selectType(int type) {
+    clickSound();
+    if (auto* tabs = parentType.get()) {
+        engine::Transform& t = tabs->transform();
+        for (size_t i = 0; i < t.childCount(); ++i) {
+            engine::Transform* tab = t.child(i);
+            const bool chosen = static_cast<int>(i) == type;
+            engine::Tween::localMoveX(*tab, chosen ? 0.0f : 20.0f, 0.5f);
+            if (auto* img = tab->gameObject().getComponent<engine::Image>())
+                img->sprite = chosen ? sprTypeSelect : sprTypeNotSelect;
+        }
+    }
+    if (type == 1) loadItemShop(typeShop::Hat);
+    else if (type == 0) loadItemShop(typeShop::Skin);
+}
+
+void eventShopManager::loadItemShop(typeShop type) {
+    if (type == saveType) return;
+    saveType = type;
+    resetItem();
+    menuProductShop* catalogue = menuProductShop::instance.get();
+    if (!catalogue) return;
+    listDataProduct = catalogue->rowsOf(type);
+    listProductOpen = &catalogue->openListOf(type);
+    idProductSelect = type == typeShop::Skin ? infoPlayer::skinSelect
+                      : type == typeShop::Hat ? infoPlayer::hatSelect
+                                              : infoPlayer::gunSelect;
+    typeShopNow = type;
+    isLoadItem = true;
+    if (pageView) pageView->setPage(0);
+
+    auto* parent = parentItem.get();
+    if (!parent) return;
+    auto& content = world().system<engine::Content>();
+    for (const menuProduct& r : listDataProduct) {
+        engine::GameObject* o = content.instantiate(prbItemShop, &parent->transform());
+        eventItemShop* c = o ? o->getComponent<eventItemShop>() : nullptr;
+        if (!c) continue;
+        c->id = r.id;
+        c->priceItem = r.priceItem;
+        if (auto* icon = c->iconItem.get()) icon->sprite = r.sprIcon;
+        if (auto* txt = c->txtBuyWithCoitn.get()) txt->text = std::to_string(r.priceItem);
+        if (auto* txt = c->txtLock.get()) txt->text = "Level " + std::to_string(r.levelOpenItem);
+        c->typeItem = type;
+        auto show = [](engine::Ref<engine::GameObject>& g, bool on) {
+            if (auto* p = g.get()) p->setActive(on);
+        };
+        if (r.levelOpenItem != 0 && r.levelOpenItem > infoPlayer::level) {
+            o->transform().setAsLastSibling();
+            show(c->panelLock, true);
+        } else if (r.indexDaily != 0) {
+            if (infoPlayer::indexGiftDaily < r.indexDaily) {
+                show(c->panelLock, true);
+                if (auto* txt = c->txtLock.get()) txt->text = "Open Daily";
+            } else {
+                show(c->panelLock, false);
+                o->transform().setAsFirstSibling();
+            }
+            show(c->buttonBuy, false);
+        } else if (r.isPreOwned) {
+            show(c->panelLock, false);
+            show(c->buttonBuy, false);
+        } else {
+            o->transform().setAsFirstSibling();
+            show(c->panelLock, false);
+            if (auto* b = c->btnBuyWithCoint.get()) b->interactable = true;
+            c->updateCountVideo(r.countVideo);
+        }
+        if (menuProductShop::contains(*listProductOpen, r.id)) {
+            show(c->panelLock, false);
+            show(c->buttonBuy, false);
+        }
+    }
+    updateItemShop();
+}
+
+bool eventShopManager::isOpen(int id) const {
+    return listProductOpen && menuProductShop::contains(*listProductOpen, id);
+}
+
+void eventShopManager::updateItemShop() {
+    auto* parent = parentItem.get();
+    if (!parent) return;
+    engine::Transform& t = parent->transform();
+    for (size_t i = 0; i < t.childCount(); ++i) {
+        engine::GameObject& o = t.child(i)->gameObject();
+        if (o.isPendingDestroy()) continue;
+        eventItemShop* c = o.getComponent<eventItemShop>();
+        if (!c) continue;
+        c->updateItem(c->id == idProductSelect ? 3 : isOpen(c->id) ? 2 : 1);
+    }
+}
+
+void eventShopManager::resetItem() {
+    auto* parent = parentItem.get();
+    if (!parent) return;
+    engine::Transform& t = parent->transform();
+    // Taken out of the grid at once: the new category's cards are built in
+    // the same frame, before the old ones are gone.
+    while (t.childCount() > 0) {
+        engine::GameObject& o = t.child(t.childCount() - 1)->gameObject();
+        o.setActive(false);
+        o.transform().setParent(nullptr, false);
+        world().destroy(&o);
+    }
+}
+
+void eventShopManager::showDetailHat(int idHat) {
+    auto* holder = parentDetailHat.get();
+    if (!holder) return;
+    engine::Transform& t = holder->transform();
+    for (size_t i = 0; i < t.childCount(); ++i) t.child(i)->gameObject().setActive(static_cast<int>(i) == idHat);
+}
+
+void eventShopManager::showDetailSkin(int idSkin) {
+    auto* mesh = skinnedMeshDetailSkin.get();
+    playerManager* player = playerManager::instance.get();
+    if (!mesh || !player) return;
+    if (idSkin < 0 || idSkin >= static_cast<int>(player->materialsSkins.size())) idSkin = 0;
+    mesh->wear(player->materialsSkins[static_cast<size_t>(idSkin)]);
+}

@@ -1,0 +1,57 @@
+#pragma once
+#include <vector>
+
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PageView.h"
+#include "engine/view/MaterialSwitcher.h"
+#include "game/meta/menuProduct.h"
+#include "game/meta/typeShop.h"
+
+// The shop panel: two tabs (skins, hats), a paged grid of cards, and a
+// preview of what is worn.
+class eventShopManager : public engine::Component {
+public:
+    static engine::Ref<eventShopManager> instance;
+
+    engine::PrefabName prbItemShop;
+    engine::Ref<engine::GameObject> parentItem;
+    bool isLoadItem = false;
+    engine::SpriteName sprBgSelecet;
+    engine::SpriteName sprBgOpen;
+    engine::SpriteName sprBgLock;
+    engine::Ref<engine::GameObject> parentDetailHat;
+    engine::Ref<engine::MaterialSwitcher> skinnedMeshDetailSkin;
+    engine::Ref<engine::GameObject> parentType;
+    engine::SpriteName sprTypeSelect;
+    engine::SpriteName sprTypeNotSelect;
+    std::vector<menuProduct> listDataProduct;
+    typeShop typeShopNow = typeShop::Null;
+    std::vector<int>* listProductOpen = nullptr; // the category's open list in menuProductShop
+    int idProductSelect = 0;
+    typeShop saveType = typeShop::Null;
+    // Not in the card logic: the pages of the grid and the 3D preview stage,
+    // shown while the panel is.
+    engine::Ref<engine::PageView> pageView;
+    engine::Ref<engine::GameObject> objPreview;
+
+    void awake() override;
+    void onEnable() override;
+    void onDisable() override;
+
+    void eventOpenClose(bool isOpen);
+    void selectType(int type);
+    void loadItemShop(typeShop type);
+    void updateItemShop();
+    void resetItem();
+    void showDetailHat(int idHat);
+    void showDetailSkin(int idSkin);
+
+    bool isOpen(int id) const;
+
+    static void describe(engine::TypeBuilder<eventShopManager>& t);
+
+private:
+    void clickSound();
+};
