@@ -10,9 +10,7 @@
 #include "game/meta/typeShop.h"
 
 void MetaModule::registerComponents(engine::ComponentRegistry& r) {
-    r.addEnum<typeShop>("typeShop", {});
-    auto& info = const_cast<engine::TypeInfo&>(*engine::typeInfoOf<typeShop>());
-    for (int i = 0; i < kTypeShopCount; ++i) info.enumValues.emplace_back(typeShopName(static_cast<typeShop>(i)), i);
+    r.addEnum("typeShop", kTypeShopNames);
     r.addStruct<menuProduct>("menuProduct");
     r.addStruct<elementItem>("elementItem");
     r.add<menuProductShop>("menuProductShop");

@@ -1,6 +1,7 @@
 #include "game/meta/eventShopManager.h"
 
 #include "engine/content/Content.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -40,10 +41,10 @@ void eventShopManager::clickSound() {
     if (SoundManager* s = SoundManager::instance.get()) s->playClick();
 }
 
-void eventShopManager::awake() { instance = this; }
+void eventShopManager::awake() { engine::claimInstance(instance, this); }
 
 void eventShopManager::onEnable() {
-    instance = this;
+    engine::claimInstance(instance, this);
     if (auto* o = objPreview.get()) o->setActive(true);
     saveType = typeShop::Null;
     loadItemShop(typeShop::Skin);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
@@ -59,7 +60,7 @@ void runSound(typeAudioSource source, typeAudioClip clip) {
 } // namespace
 
 void eventUpgrade::onEnable() {
-    instance = this;
+    engine::claimInstance(instance, this);
     updatePrice();
     updateBadges();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "engine/core/SingleInstance.h"
 #include "engine/store/Prefs.h"
 
 engine::Ref<menuProductShop> menuProductShop::instance;
@@ -48,7 +49,7 @@ void menuProductShop::describe(engine::TypeBuilder<menuProductShop>& t) {
 }
 
 void menuProductShop::awake() {
-    instance = this;
+    engine::claimInstance(instance, this);
     buildOpenLists();
 }
 
