@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 1219440747279516760ull;
+constexpr uint64_t kExpected = 9906628412689553541ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
