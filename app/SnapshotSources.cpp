@@ -6,6 +6,8 @@
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/services/Services.h"
 #include "game/GameSnapshot.h"
+#include "game/core/Profile.h"
+#include "game/core/infoPlayer.h"
 
 void installSnapshotSources() {
     static bool done = false;
@@ -16,6 +18,12 @@ void installSnapshotSources() {
         for (auto& name : shownPanelNames()) v.push_back(name);
     });
     Snapshot::setProvider("crowd", [](Application&, nlohmann::ordered_json& v) { v = crowdSize(); });
+    // The counters as the game holds them (the store shows what was written).
+    Snapshot::setProvider("profile", [](Application&, nlohmann::ordered_json& v) {
+        v = nlohmann::ordered_json::object();
+        for (const auto& f : profile::fields()) v[f.key] = *f.field;
+        v["levelUpHP"] = infoPlayer::levelUpHP;
+    });
     Snapshot::setProvider("sounds", [](Application& app, nlohmann::ordered_json& v) {
         if (auto* audio = app.world().findSystem<engine::AudioSystem>())
             if (auto* rec = audio->recorder()) v = engine::RecordingAudioBackend::toJson(rec->take());

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/content/KindRules.h"
+#include "game/core/Profile.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoAudioClip.h"
 #include "game/core/infoBoss.h"
@@ -75,17 +76,10 @@ void CoreModule::registerComponents(engine::ComponentRegistry& r) {
 }
 
 void CoreModule::resetStatics() {
-    infoPlayer::level = 0;
-    infoPlayer::cointPlayer = 0;
-    infoPlayer::saveLevelBonus = 0;
-    infoPlayer::indexLevelBonus = 0;
-    infoPlayer::indexLevelWhenMax = 0;
-    infoPlayer::saveLevelMax = 0;
-    infoPlayer::saveLevelLoadMax = 0;
-    infoPlayer::onOffSound = 0;
-    infoPlayer::key = 0;
-    infoPlayer::countItemBuild = 0;
-    infoPlayer::hatSelect = 0;
-    infoPlayer::skinSelect = 0;
+    profile::reset();
+    infoPlayer::instance = nullptr;
+    infoPower::instance = nullptr;
+    menuUpgrade::instance = nullptr;
+    SoundManager::instance = nullptr;
     poolManager::m_instance = nullptr;
 }

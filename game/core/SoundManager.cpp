@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/store/Prefs.h"
+#include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 
 engine::Ref<SoundManager> SoundManager::instance;
@@ -74,12 +75,10 @@ void SoundManager::onOffSound() { showSwitch(infoPlayer::onOffSound == 0); }
 void SoundManager::eventOnOffSound() {
     if (infoPlayer::onOffSound != 0) {
         showSwitch(true);
-        infoPlayer::onOffSound = 0;
-        engine::Prefs::setInt("onOffSound", 0);
+        profile::set(infoPlayer::onOffSound, 0);
         runSound(typeAudioSource::audioSourceClick, typeAudioClip::audioClipClick);
     } else {
         showSwitch(false);
-        infoPlayer::onOffSound = 1;
-        engine::Prefs::setInt("onOffSound", 1);
+        profile::set(infoPlayer::onOffSound, 1);
     }
 }

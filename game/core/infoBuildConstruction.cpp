@@ -1,6 +1,6 @@
-#include "infoBuildConstruction.h"
+#include "game/core/infoBuildConstruction.h"
 
-#include "engine/store/Prefs.h"
+#include "game/core/Profile.h"
 
 int infoBuildConstruction::levelBuildCastle = 0;
 int infoBuildConstruction::levelBuildMarket = 0;
@@ -16,19 +16,4 @@ int infoBuildConstruction::isBuildGate = 0;
 int infoBuildConstruction::isBuildLibrary = 0;
 int infoBuildConstruction::isBuildLake = 0;
 
-void infoBuildConstruction::load() {
-    using engine::Prefs;
-    levelBuildCastle = Prefs::getInt("levelBuildCastle");
-    levelBuildMarket = Prefs::getInt("levelBuildMarket");
-    levelBuildBank = Prefs::getInt("levelBuildBank");
-    levelBuildBarrack = Prefs::getInt("levelBuildBarrack");
-    levelBuildGate = Prefs::getInt("levelBuildGate");
-    levelBuildLibrary = Prefs::getInt("levelBuildLibrary");
-    levelBuildlake = Prefs::getInt("levelBuildlake");
-    isBuildMarket = Prefs::getInt("isBuildMarket");
-    isBuildBank = Prefs::getInt("isBuildBank");
-    isBuildGate = Prefs::getInt("isBuildGate");
-    isBuildBarrack = Prefs::getInt("isBuildBarrack");
-    isBuildLibrary = Prefs::getInt("isBuildLibrary");
-    isBuildLake = Prefs::getInt("isBuildLake");
-}
+void infoBuildConstruction::load() { profile::load(ProfileHolder::infoBuildConstruction); }

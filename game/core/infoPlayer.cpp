@@ -1,7 +1,7 @@
 #include "infoPlayer.h"
 
 #include "engine/core/SingleInstance.h"
-#include "engine/store/Prefs.h"
+#include "game/core/Profile.h"
 
 engine::Ref<infoPlayer> infoPlayer::instance;
 
@@ -37,32 +37,4 @@ void infoPlayer::awake() {
     load();
 }
 
-void infoPlayer::load() {
-    using engine::Prefs;
-    level = Prefs::getInt("level");
-    cointPlayer = Prefs::getInt("cointPlayer");
-    levelUpMoney = Prefs::getInt("levelUpMoney");
-    levelUpDame = Prefs::getInt("levelUpDame");
-    levelUpArmor = Prefs::getInt("levelUpArmor");
-    levelUpHP = levelUpDame + levelUpArmor;
-    levelMinusHp = Prefs::getInt("levelMinusHp");
-    levelUpHPEnemy = Prefs::getInt("levelUpHPEnemy");
-    saveLevelBonus = Prefs::getInt("saveLevelBonus");
-    indexLevelBonus = Prefs::getInt("indexLevelBonus");
-    indexGiftDaily = Prefs::getInt("indexGiftDaily");
-    hatSelect = Prefs::getInt("hatSelect");
-    skinSelect = Prefs::getInt("skinSelect");
-    gunSelect = Prefs::getInt("gunSelect");
-    indexProcess = Prefs::getInt("indexProcess");
-    processNow = Prefs::getInt("processNow");
-    key = Prefs::getInt("key");
-    saveLevelMax = Prefs::getInt("saveLevelMax");
-    saveLevelLoadMax = Prefs::getInt("saveLevelLoadMax");
-    onOffSound = Prefs::getInt("onOffSound");
-    isRate = Prefs::getInt("isRate");
-    countItemBuild = Prefs::getInt("countItemBuild");
-    countConstructionBuild = Prefs::getInt("countConstructionBuild");
-    indexLevelWhenMax = Prefs::getInt("indexLevelWhenMax");
-}
-
-void infoPlayer::save(const char* key, int value) { engine::Prefs::setInt(key, value); }
+void infoPlayer::load() { profile::load(ProfileHolder::infoPlayer); }

@@ -4,7 +4,8 @@
 #include "engine/core/Ref.h"
 
 // The player's counters, mirrored from the progress store. Loaded when the
-// component wakes; every writer stores its key in the same step.
+// component wakes; every writer stores its key in the same step
+// (profile::set).
 class infoPlayer : public engine::Component {
 public:
     static engine::Ref<infoPlayer> instance;
@@ -36,10 +37,9 @@ public:
 
     void awake() override;
 
-    // Reads every counter from the store, in the order the game always has.
+    // Reads every counter from the store (the profile table, game/core/Profile.h).
+    // Writers change a counter with profile::set, which writes its key too.
     static void load();
-    // Writes one counter under its own key (the write-through rule).
-    static void save(const char* key, int value);
 
     static void describe(engine::TypeBuilder<infoPlayer>&) {}
 };

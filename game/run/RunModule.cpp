@@ -121,7 +121,11 @@ void RunModule::registerComponents(engine::ComponentRegistry& r) {
 }
 
 void RunModule::resetStatics() {
+    eventLoadLevel::instance = nullptr;
     eventLoadLevel::levelLoad = 0;
+    eventPanelGame::instance = nullptr;
+    GameManager::instancerManager = nullptr;
+    Drag::instance = nullptr;
     Drag::isDragLeft = true;
     Drag::isDragRight = true;
     GameBonusManager::allCointGet = 0;
@@ -130,4 +134,7 @@ void RunModule::resetStatics() {
     obsDualSwatter::instance = nullptr;
     obsSpikesCouple::instance = nullptr;
     obsGunSpikes::instance = nullptr;
+    moveCamera::instance = nullptr;
+    cameraController::instance = nullptr;
+    eventHomVang::instance = nullptr;
 }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/store/Prefs.h"
+#include "game/core/Profile.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/ui/eventPanelGamePlay.h"
@@ -10,7 +11,7 @@ void eventKey::describe(engine::TypeBuilder<eventKey>& t) {
     t.field("hightLight", &eventKey::hightLight).field("hightLightLoop", &eventKey::hightLightLoop).field("parent", &eventKey::parent);
 }
 
-std::string eventKey::takenKey(int levelNumber) { return "KeyLevel" + std::to_string(levelNumber); }
+std::string eventKey::takenKey(int levelNumber) { return profile::familyKey(storeKey::KeyLevel, levelNumber); }
 
 void eventKey::start() {
     const int n = infoPlayer::level + 1;
@@ -24,8 +25,7 @@ void eventKey::start() {
 void eventKey::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     if (auto* burst = hightLight.get()) burst->play();
-    infoPlayer::key += 1;
-    infoPlayer::save("key", infoPlayer::key);
+    profile::add(infoPlayer::key, 1);
     if (eventPanelGamePlay* hud = eventPanelGamePlay::instance.get()) hud->updatekey();
     gameObject().setActive(false);
     engine::Prefs::setInt(takenKey(infoPlayer::level + 1), 1);

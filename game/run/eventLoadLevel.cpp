@@ -9,6 +9,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/core/SingleInstance.h"
 #include "game/combat/playerManager.h"
+#include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
 #include "game/ui/eventLoadingInGame.h"
@@ -39,7 +40,7 @@ void eventLoadLevel::describe(engine::TypeBuilder<eventLoadLevel>& t) {
 void eventLoadLevel::start() {
     engine::claimInstance(instance, this);
     loadLevel();
-    if (engine::Prefs::getInt("isFinishWaitTimeDaily") == 0)
+    if (engine::Prefs::getInt(storeKey::isFinishWaitTimeDaily) == 0)
         if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->showHidePanel(panelType::PanelDaily);
 }
 
@@ -87,10 +88,8 @@ std::string eventLoadLevel::chooseLevelPath() {
         levelLoad = infoPlayer::saveLevelLoadMax;
     } else {
         levelLoad = drawRandomLevel();
-        infoPlayer::saveLevelMax = L;
-        engine::Prefs::setInt("saveLevelMax", L);
-        infoPlayer::saveLevelLoadMax = levelLoad;
-        engine::Prefs::setInt("saveLevelLoadMax", levelLoad);
+        profile::set(infoPlayer::saveLevelMax, L);
+        profile::set(infoPlayer::saveLevelLoadMax, levelLoad);
     }
     return "Level/Level" + std::to_string(levelLoad);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/store/Prefs.h"
+#include "game/core/Profile.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/GameManager.h"
@@ -10,7 +11,7 @@ void giftBox::describe(engine::TypeBuilder<giftBox>& t) {
     t.field("hightLight", &giftBox::hightLight).field("hightLightLoop", &giftBox::hightLightLoop).field("parent", &giftBox::parent);
 }
 
-std::string giftBox::takenKey(int levelNumber) { return "BoxLevel" + std::to_string(levelNumber); }
+std::string giftBox::takenKey(int levelNumber) { return profile::familyKey(storeKey::BoxLevel, levelNumber); }
 
 void giftBox::start() {
     const int n = infoPlayer::level + 1;

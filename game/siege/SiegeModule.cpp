@@ -10,4 +10,7 @@ void SiegeModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<moveBattle>("moveBattle");
 }
 
-void SiegeModule::resetStatics() {}
+void SiegeModule::resetStatics() {
+    castleManager::instance = nullptr;
+    moveBattle::instance = nullptr;
+}

@@ -16,4 +16,8 @@ void UiModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<eventLoadSceneConstruction>("eventLoadSceneConstruction");
 }
 
-void UiModule::resetStatics() {}
+void UiModule::resetStatics() {
+    InitNotification::instance = nullptr;
+    eventLoadingInGame::instance = nullptr;
+    eventPanelGamePlay::instance = nullptr;
+}

@@ -4,14 +4,23 @@
 // the new value it prints into kExpected.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "RunBinary.h"
 #include "app/Application.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -50,31 +59,130 @@ uint64_t stateHash(Application& app) {
     return h.h;
 }
 
-TEST(Determinism, AFixedScriptAndSeedEndInAPinnedState) {
-    TempDir dir;
+// The same state whatever order the objects are visited in: for runs whose
+// scene lists its objects in another order.
+uint64_t orderFreeHash(Application& app) {
+    std::vector<std::string> objects;
+    app.world().forEachObject([&](engine::GameObject& o) {
+        Hash h;
+        h.add(o.activeInHierarchy() ? 1 : 0);
+        h.add(o.transform().position());
+        objects.push_back(o.path() + "#" + std::to_string(h.h));
+    });
+    std::sort(objects.begin(), objects.end());
+    Hash h;
+    for (const auto& o : objects) h.add(o);
+    auto& store = app.store();
+    for (const std::string& key : store.keys()) {
+        h.add(key);
+        h.add(store.getString(key));
+        h.add(store.getInt(key));
+    }
+    return h.h;
+}
+
+Options options(const TempDir& dir, const std::string& contentDir = BR_CONTENT_DIR) {
     Options o;
     o.headless = true;
     o.dataDir = (dir.path / "data").string();
     o.seed = 7;
     o.clock = "2026-12-23T09:30:00";
     o.scene = "SampleScene";
-    o.contentDir = BR_CONTENT_DIR;
-    std::string error;
-    auto script = Script::parse(R"([
+    o.contentDir = contentDir;
+    return o;
+}
+
+// Steers right, then left until the crowd meets the left wall, and leaves
+// the daily panel.
+constexpr const char* kPinnedScript = R"([
         {"wait": 0.5}, {"click": "Canvas/PanelDaily/Frame/BtnClose"}, {"wait": 0.5},
         {"drag": {"from": [540, 1200], "to": [760, 1200], "seconds": 2}},
         {"drag": {"from": [760, 1200], "to": [360, 1200], "seconds": 3}},
-        {"pointerUp": [360, 1200]}, {"wait": 2}, {"advanceClock": 3600}, {"focus": false}, {"wait": 1}])",
-                                "determinism", error);
-    ASSERT_TRUE(script) << error;
+        {"pointerUp": [360, 1200]}, {"wait": 2}, {"advanceClock": 3600}, {"focus": false}, {"wait": 1}])";
 
+// Ends pressed against the right wall, which blocks steering to the right.
+constexpr const char* kRightWallScript = R"([
+        {"wait": 0.5}, {"click": "Canvas/PanelDaily/Frame/BtnClose"}, {"wait": 0.5},
+        {"drag": {"from": [540, 1200], "to": [1000, 1200], "seconds": 3}},
+        {"pointerUp": [1000, 1200]}, {"wait": 1}])";
+
+Script script(const char* text) {
+    std::string error;
+    auto script = Script::parse(text, "determinism", error);
+    EXPECT_TRUE(script) << error;
+    return script ? std::move(*script) : Script{};
+}
+
+struct Outcome {
+    uint64_t pinned = 0;    // the hash pinned below
+    uint64_t orderFree = 0; // the same state, blind to object order
+};
+
+// One Application from start to the end of the script; `frameHook` runs
+// after every frame (the window shell renders there).
+Outcome play(const Options& o, std::function<void()> frameHook = {}, const char* steps = kPinnedScript) {
+    std::string error;
     Application app(o);
-    ASSERT_TRUE(app.start(error)) << error;
-    ScriptRunner runner(app, std::move(*script));
-    ASSERT_TRUE(runner.run()) << runner.error();
-    const uint64_t got = stateHash(app);
+    EXPECT_TRUE(app.start(error)) << error;
+    ScriptRunner runner(app, script(steps));
+    runner.frameHook = std::move(frameHook);
+    EXPECT_TRUE(runner.run()) << runner.error();
+    return {stateHash(app), orderFreeHash(app)};
+}
+
+TEST(Determinism, AFixedScriptAndSeedEndInAPinnedState) {
+    TempDir dir;
+    const uint64_t got = play(options(dir)).pinned;
     if (kExpected == 0) GTEST_SKIP() << "no pinned hash yet; the state hashes to " << got;
     EXPECT_EQ(got, kExpected) << "the final state changed; if that was meant, pin " << got;
+}
+
+// Static state of the first run (steering flags, counters, instances) must
+// not leak into the second.
+TEST(Determinism, TwoRunsInOneProcessEndInTheSameState) {
+    TempDir first, second, third;
+    play(options(first), {}, kRightWallScript);
+    std::string lastWall;
+    for (const auto& line : engine::Log::lines())
+        if (line.find("CHAMPHAI") != std::string::npos || line.find("CHAMTRAI") != std::string::npos) lastWall = line;
+    ASSERT_NE(lastWall.find("CHAMPHAI"), std::string::npos) << "the first run no longer ends at the right wall";
+    const Outcome b = play(options(second));
+    const Outcome c = play(options(third));
+    EXPECT_EQ(b.pinned, kExpected);
+    EXPECT_EQ(c.pinned, kExpected);
+}
+
+// Real time between frames (a slow machine, a busy window shell) changes nothing:
+// the game runs on simulated time only.
+TEST(Determinism, UnevenPacingOfTheFramesChangesNothing) {
+    TempDir dir;
+    int frame = 0;
+    const Outcome slow = play(options(dir), [&frame] {
+        if (++frame % 5 == 0) std::this_thread::sleep_for(std::chrono::microseconds(300 * (frame % 3)));
+    });
+    EXPECT_EQ(slow.pinned, kExpected);
+}
+
+// The run scene with its independent top-level objects listed in reverse
+// order: creation order must not decide the outcome.
+TEST(Determinism, AnotherOrderOfUnrelatedSceneObjectsChangesNothing) {
+    TempDir plainDir, content, shuffledDir;
+    const Outcome plain = play(options(plainDir));
+
+    std::filesystem::copy(BR_CONTENT_DIR, content.path, std::filesystem::copy_options::recursive);
+    const auto scene = content.path / "scenes" / "SampleScene.json";
+    nlohmann::ordered_json doc = nlohmann::ordered_json::parse(std::ifstream(scene));
+    auto& roots = doc["roots"];
+    std::vector<std::string> names;
+    for (auto& r : roots) names.push_back(r.value("name", ""));
+    // The holders and services the level and the interface only reach through their instances.
+    const std::vector<std::string> independent{"Profile", "Tables", "Materials", "SoundManager"};
+    ASSERT_TRUE(std::equal(independent.begin(), independent.end(), names.begin())) << "the scene's first objects moved";
+    std::reverse(roots.begin(), roots.begin() + static_cast<long>(independent.size()));
+    std::ofstream(scene) << doc.dump(2);
+
+    const Outcome shuffled = play(options(shuffledDir, content.path.string()));
+    EXPECT_EQ(shuffled.orderFree, plain.orderFree);
 }
 
 } // namespace

@@ -20,6 +20,7 @@ namespace contenttest {
 using namespace engine;
 
 enum class Kind { Small = 0, Big = 1, Huge = 5 };
+constexpr EnumName<Kind> kKindNames[] = {{Kind::Small, "Small"}, {Kind::Big, "Big"}, {Kind::Huge, "Huge"}};
 
 inline std::vector<std::string>& events() {
     static std::vector<std::string> e;
@@ -104,7 +105,7 @@ struct Unregistered : Component {};
 
 inline void registerTestComponents() {
     auto& r = ComponentRegistry::instance();
-    r.addEnum<Kind>("Kind", {{"Small", 0}, {"Big", 1}, {"Huge", 5}});
+    r.addEnum("Kind", kKindNames);
     r.addStruct<Row>("Row");
     r.add<Mover>("Mover");
     r.add<Gun>("Gun");
