@@ -6,6 +6,7 @@
 #include "engine/store/Prefs.h"
 #include "game/combat/playerManager.h"
 #include "game/core/SoundManager.h"
+#include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventShopManager.h"
 #include "game/meta/menuProductShop.h"
@@ -59,12 +60,10 @@ bool eventItemShop::isOwned() const {
 
 void eventItemShop::wear(int wornId) {
     if (typeItem == typeShop::Skin) {
-        infoPlayer::skinSelect = wornId;
-        infoPlayer::save("skinSelect", wornId);
+        profile::set(infoPlayer::skinSelect, wornId);
         if (playerManager* p = playerManager::instance.get()) p->updateSkins(wornId);
     } else if (typeItem == typeShop::Hat) {
-        infoPlayer::hatSelect = wornId;
-        infoPlayer::save("hatSelect", wornId);
+        profile::set(infoPlayer::hatSelect, wornId);
         if (playerManager* p = playerManager::instance.get()) p->updateHat(wornId);
     }
     if (eventShopManager* shop = eventShopManager::instance.get()) shop->idProductSelect = wornId;
@@ -88,8 +87,7 @@ void eventItemShop::eventBuyWithCoint() {
     show(buttonBuy, false);
     show(btnRemove, true);
     if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
-    infoPlayer::cointPlayer -= priceItem;
-    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    profile::add(infoPlayer::cointPlayer, -priceItem);
     if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
 }
 

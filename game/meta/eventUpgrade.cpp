@@ -8,6 +8,7 @@
 #include "engine/store/Prefs.h"
 #include "game/combat/playerManager.h"
 #include "game/core/SoundManager.h"
+#include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
 
@@ -36,14 +37,6 @@ int& levelOf(productUpgrade type) {
     case productUpgrade::Armor: return infoPlayer::levelUpArmor;
     case productUpgrade::Monney: return infoPlayer::levelUpMoney;
     default: return infoPlayer::levelUpDame;
-    }
-}
-
-const char* keyOf(productUpgrade type) {
-    switch (type) {
-    case productUpgrade::Armor: return "levelUpArmor";
-    case productUpgrade::Monney: return "levelUpMoney";
-    default: return "levelUpDame";
     }
 }
 
@@ -99,8 +92,7 @@ void eventUpgrade::updatePrice() {
 
 void eventUpgrade::raiseLevel(productUpgrade type) {
     int& level = levelOf(type);
-    level += 1;
-    infoPlayer::save(keyOf(type), level);
+    profile::add(level, 1);
     if (type != productUpgrade::Monney) infoPlayer::levelUpHP += 1;
 }
 
@@ -140,8 +132,7 @@ void eventUpgrade::updateCoint(productUpgrade type) {
                                                     : nullptr;
     if (charged) {
         *charged = priceFor(type, levelOf(type));
-        infoPlayer::cointPlayer -= *charged;
-        infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+        profile::add(infoPlayer::cointPlayer, -*charged);
     }
     if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
     updatePrice();

@@ -173,12 +173,17 @@ TEST(Determinism, AnotherOrderOfUnrelatedSceneObjectsChangesNothing) {
     const auto scene = content.path / "scenes" / "SampleScene.json";
     nlohmann::ordered_json doc = nlohmann::ordered_json::parse(std::ifstream(scene));
     auto& roots = doc["roots"];
-    std::vector<std::string> names;
-    for (auto& r : roots) names.push_back(r.value("name", ""));
-    // The holders and services the level and the interface only reach through their instances.
+    // The holders and services the level and the interface only reach through their instances,
+    // put in reverse order among themselves.
     const std::vector<std::string> independent{"Profile", "Tables", "Materials", "SoundManager"};
-    ASSERT_TRUE(std::equal(independent.begin(), independent.end(), names.begin())) << "the scene's first objects moved";
-    std::reverse(roots.begin(), roots.begin() + static_cast<long>(independent.size()));
+    std::vector<size_t> at;
+    for (size_t i = 0; i < roots.size(); ++i)
+        if (std::find(independent.begin(), independent.end(), roots[i].value("name", "")) != independent.end())
+            at.push_back(i);
+    ASSERT_EQ(at.size(), independent.size()) << "the run scene lost one of its top-level holders";
+    std::vector<nlohmann::ordered_json> moved;
+    for (size_t i : at) moved.push_back(roots[i]);
+    for (size_t k = 0; k < at.size(); ++k) roots[at[k]] = moved[at.size() - 1 - k];
     std::ofstream(scene) << doc.dump(2);
 
     const Outcome shuffled = play(options(shuffledDir, content.path.string()));
