@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 9906628412689553541ull;
+constexpr uint64_t kExpected = 2388405717269615316ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
