@@ -18,6 +18,12 @@ void installSnapshotSources() {
         for (auto& name : shownPanelNames()) v.push_back(name);
     });
     Snapshot::setProvider("crowd", [](Application&, nlohmann::ordered_json& v) { v = crowdSize(); });
+    // What the run left of the track: pieces smashed or used, pickups taken or not offered.
+    Snapshot::setProvider("track", [](Application&, nlohmann::ordered_json& v) {
+        v = nlohmann::ordered_json::object();
+        v["hidden"] = hiddenTrackPieces();
+        v["bonusCoins"] = bonusCoins();
+    });
     // The counters as the game holds them (the store shows what was written).
     Snapshot::setProvider("profile", [](Application&, nlohmann::ordered_json& v) {
         v = nlohmann::ordered_json::object();
