@@ -1,12 +1,14 @@
 #include "game/meta/MetaModule.h"
 
 #include "game/meta/elementItem.h"
+#include "game/meta/eventRate.h"
 #include "game/meta/eventItemShop.h"
 #include "game/meta/eventShopManager.h"
 #include "game/meta/eventUpgrade.h"
 #include "game/meta/menuProduct.h"
 #include "game/meta/menuProductShop.h"
 #include "game/meta/pageViewShop.h"
+#include "game/meta/panelRate.h"
 #include "game/meta/typeShop.h"
 
 void MetaModule::registerComponents(engine::ComponentRegistry& r) {
@@ -18,10 +20,13 @@ void MetaModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<eventItemShop>("eventItemShop");
     r.add<pageViewShop>("pageViewShop");
     r.add<eventUpgrade>("eventUpgrade");
+    r.add<eventRate>("eventRate");
+    r.add<panelRate>("panelRate");
 }
 
 void MetaModule::resetStatics() {
     pageViewShop::countPage = 0;
     pageViewShop::sizeWith = 0;
     pageViewShop::spacingLeft = 0;
+    panelRate::instance = nullptr;
 }

@@ -15,13 +15,38 @@ void startGame::describe(engine::TypeBuilder<startGame>& t) {
 void startGame::onPointerDown(const engine::PointerEvent&) { pressStart(); }
 void startGame::onPointerUp(const engine::PointerEvent&) { releaseStart(); }
 
+bool startGame::covered() {
+    eventPanelGame* panels = eventPanelGame::instance.get();
+    if (!panels) return false;
+    for (int k = 0; k < kPanelTypeCount; ++k) {
+        const auto type = static_cast<panelType>(k);
+        if (type != panelType::PanelMain && type != panelType::PanelPlayGame && panels->isShown(type)) return true;
+    }
+    return false;
+}
+
+void startGame::lateUpdate() {
+    if (transform().childCount() == 0) return;
+    engine::GameObject& hint = transform().child(0)->gameObject();
+    if (covered()) {
+        if (hint.activeSelf()) {
+            hint.setActive(false);
+            m_hintHeldBack = true;
+        }
+    } else if (m_hintHeldBack) {
+        m_hintHeldBack = false;
+        hint.setActive(true);
+    }
+}
+
 void startGame::showHint(bool show) {
+    m_hintHeldBack = false;
     if (transform().childCount() > 0) transform().child(0)->gameObject().setActive(show);
 }
 
 void startGame::pressStart() {
     cancelInvoke("showRepeat");
-    if (!isShow) return;
+    if (!isShow || covered()) return;
     isShow = false;
     if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->showHidePanel(panelType::PanelPlayGame);
     showHint(false);

@@ -13,6 +13,8 @@ public:
     bool isShow = false;
 
     void start() override { isShow = true; }
+    // Keeps the hint hidden while a result, reward or loading screen covers the start area.
+    void lateUpdate() override;
 
     void onPointerDown(const engine::PointerEvent& e) override;
     void onPointerUp(const engine::PointerEvent& e) override;
@@ -24,6 +26,10 @@ public:
 
     static void describe(engine::TypeBuilder<startGame>& t);
 
+    // A screen other than the main screen and the run HUD is up.
+    static bool covered();
+
 private:
     void showHint(bool show);
+    bool m_hintHeldBack = false; // the hint was showing when a screen covered it
 };

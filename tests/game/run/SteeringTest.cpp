@@ -198,9 +198,29 @@ public:
         buildPanels();
         auto* o = &panels->btnStart.get()->transform().gameObject();
         area = o->addComponent<startGame>();
+        panels->showHidePanel(panelType::PanelMain);
         frames(1);
     }
 };
+
+TEST_F(StartArea, ACoveringScreenHidesTheHintAndSwallowsThePress) {
+    ASSERT_TRUE(hint->activeSelf());
+    for (panelType cover : {panelType::PanelWin, panelType::PanelLose, panelType::PanelDaily, panelType::PanelGiftBox,
+                            panelType::PanelLoading}) {
+        SCOPED_TRACE(panelTypeName(cover));
+        panels->showHidePanel(cover);
+        frames(1);
+        EXPECT_FALSE(hint->activeSelf()) << "no hint under the screen";
+        area->pressStart();
+        EXPECT_TRUE(shown(cover)) << "a press under it starts nothing";
+        EXPECT_FALSE(shown(panelType::PanelPlayGame));
+        panels->showHidePanel(panelType::PanelMain);
+        frames(1);
+        EXPECT_TRUE(hint->activeSelf()) << "the hint comes back with the main screen";
+    }
+    area->pressStart();
+    EXPECT_TRUE(shown(panelType::PanelPlayGame));
+}
 
 TEST_F(StartArea, TheFirstPressShowsTheHudAndTheHintComesBackAfterARelease) {
     panels->showHidePanel(panelType::PanelMain);

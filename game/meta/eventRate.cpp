@@ -1,0 +1,54 @@
+#include "game/meta/eventRate.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/services/Services.h"
+#include "engine/tween/Tween.h"
+#include "game/core/SoundManager.h"
+#include "game/core/infoPlayer.h"
+#include "game/meta/panelRate.h"
+
+void eventRate::describe(engine::TypeBuilder<eventRate>& t) {
+    t.field("bgRate", &eventRate::bgRate);
+    t.op("eventRate5Star", &eventRate::eventRate5Star)
+        .op("eventRate4Star", &eventRate::eventRate4Star)
+        .op("closeRate", &eventRate::closeRate);
+}
+
+namespace {
+
+void resumeWinPanel() {
+    if (panelRate* p = panelRate::instance.get()) p->showGift();
+}
+
+void click() {
+    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
+}
+
+} // namespace
+
+void eventRate::onEnable() {
+    if (auto* bg = bgRate.get()) engine::Tween::scaleTo(bg->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+}
+
+void eventRate::closeRate() {
+    click();
+    resumeWinPanel();
+    gameObject().setActive(false);
+    infoPlayer::isRate = 1;
+    infoPlayer::save("isRate", infoPlayer::isRate);
+}
+
+void eventRate::eventRate5Star() {
+    // The answer is stored before the store page takes the player away.
+    closeRate();
+    auto& services = world().system<engine::Services>();
+    services.urls().open(services.storePageUrl());
+}
+
+void eventRate::eventRate4Star() {
+    click();
+    if (auto* bg = bgRate.get()) bg->transform().setLocalScale(engine::Vec3(0.5f));
+    resumeWinPanel();
+    gameObject().setActive(false);
+}

@@ -1,0 +1,28 @@
+#pragma once
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+// Numbers as the result panels print them: a whole float without a decimal
+// part ("50"), anything else with up to seven significant digits ("50.5").
+inline std::string plainNumber(float v) {
+    if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1e9f) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(v));
+        return std::string(buf) == "-0" ? "0" : buf;
+    }
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.7g", static_cast<double>(v));
+    return buf;
+}
+
+// The extra payout of a result panel: base × (percent / 100) × income level,
+// in single precision and in that order.
+inline float incomePlus(float cointGift, float raitoPlus, int levelUpMoney) {
+    return cointGift * (raitoPlus / 100.0f) * static_cast<float>(levelUpMoney);
+}
+
+// Whole coins paid: base plus extra, truncated toward zero.
+inline int incomeTotal(float cointGift, float raitoPlus, int levelUpMoney) {
+    return static_cast<int>(cointGift + incomePlus(cointGift, raitoPlus, levelUpMoney));
+}

@@ -1,0 +1,118 @@
+#include "game/ui/eventPanelLose.h"
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/services/Services.h"
+#include "engine/tween/Tween.h"
+#include "game/core/SoundManager.h"
+#include "game/core/infoPlayer.h"
+#include "game/run/eventPanelGame.h"
+#include "game/ui/ResultRouting.h"
+#include "game/ui/ResultText.h"
+
+void eventPanelLose::describe(engine::TypeBuilder<eventPanelLose>& t) {
+    t.field("cointGift", &eventPanelLose::cointGift)
+        .field("raitoPlus", &eventPanelLose::raitoPlus)
+        .field("txtCointAll", &eventPanelLose::txtCointAll)
+        .field("txtCointPlus", &eventPanelLose::txtCointPlus)
+        .field("buttonReplay", &eventPanelLose::buttonReplay)
+        .field("txtClaimX", &eventPanelLose::txtClaimX)
+        .field("claimX", &eventPanelLose::claimX)
+        .field("allCoint", &eventPanelLose::allCoint)
+        .field("btnClaimX", &eventPanelLose::btnClaimX)
+        .field("timeRunCoin", &eventPanelLose::timeRunCoin);
+    t.op("eventClaimX", &eventPanelLose::eventClaimX).op("eventRepeatLevel", &eventPanelLose::eventRepeatLevel);
+    t.rule([](const eventPanelLose& p, engine::RuleReport& r) {
+        if (p.timeRunCoin <= 0) r.fail("timeRunCoin", "must be above 0");
+        if (p.claimX < 1) r.fail("claimX", "must be at least 1");
+        if (p.cointGift < 0 || p.raitoPlus < 0) r.fail("cointGift", "payouts and raitoPlus must not be negative");
+    });
+}
+
+namespace {
+
+void click() {
+    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
+}
+
+void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
+    if (auto* p = t.get()) p->text = s;
+}
+
+} // namespace
+
+void eventPanelLose::onEnable() {
+    m_claimWaiting = m_claimPaid = false;
+    // The claim button is not shown again here: once used it stays hidden.
+    if (auto* b = buttonReplay.get()) b->transform().setLocalScale(engine::Vec3(0.0f));
+    const float plus = incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
+    setText(txtCointPlus, plainNumber(std::floor(plus)));
+    setText(txtCointAll, plainNumber(cointGift));
+    allCoint = static_cast<int>(cointGift + plus);
+    setText(txtClaimX, "+" + std::to_string(claimX * allCoint));
+    // Paid before the count-up runs.
+    infoPlayer::cointPlayer += allCoint;
+    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+    startCoroutine(runAniCoint());
+}
+
+engine::Routine eventPanelLose::runAniCoint() {
+    co_await engine::waitSeconds(1.0);
+    float coinPlus = std::ceil(incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney));
+    const float saved = coinPlus;
+    float shown = 0;
+    const float step = std::ceil(coinPlus / timeRunCoin * world().deltaTime());
+    for (;;) {
+        if (coinPlus <= 0) {
+            if (auto* b = buttonReplay.get())
+                engine::Tween::scaleTo(b->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+            co_return;
+        }
+        if (coinPlus > std::ceil(step)) {
+            coinPlus -= step;
+            setText(txtCointPlus, plainNumber(std::ceil(coinPlus)));
+            shown += step;
+            setText(txtCointAll, plainNumber(std::ceil(cointGift + shown)));
+        } else {
+            coinPlus = 0;
+            setText(txtCointPlus, "0");
+            setText(txtCointAll, plainNumber(std::ceil(cointGift + saved)));
+        }
+        co_await engine::nextFrame();
+    }
+}
+
+void eventPanelLose::eventClaimX() {
+    click();
+    if (m_claimWaiting || m_claimPaid) return;
+    m_claimWaiting = true;
+    engine::Ref<eventPanelLose> self(this);
+    world().system<engine::Services>().ads().showRewarded(
+        [self](bool completed, std::string advertiser) {
+            if (auto* p = self.get()) p->CompleteMethod(completed, std::move(advertiser));
+        },
+        this);
+    setText(txtCointPlus, "0");
+    setText(txtCointAll, std::to_string(allCoint));
+}
+
+void eventPanelLose::CompleteMethod(bool completed, std::string advertiser) {
+    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    m_claimWaiting = false;
+    if (!completed || m_claimPaid) return;
+    m_claimPaid = true;
+    if (auto* b = btnClaimX.get()) b->setActive(false);
+    setText(txtCointAll, std::to_string(claimX * allCoint));
+    infoPlayer::cointPlayer += allCoint * (claimX - 1);
+    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+}
+
+void eventPanelLose::eventRepeatLevel() {
+    click();
+    routeOnward(world());
+}

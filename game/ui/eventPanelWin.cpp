@@ -1,0 +1,308 @@
+#include "game/ui/eventPanelWin.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/core/World.h"
+#include "engine/services/Services.h"
+#include "engine/store/Prefs.h"
+#include "engine/tween/Tween.h"
+#include "game/combat/playerManager.h"
+#include "game/core/SoundManager.h"
+#include "game/core/infoBoss.h"
+#include "game/core/infoPlayer.h"
+#include "game/run/GameBonusManager.h"
+#include "game/run/GameManager.h"
+#include "game/run/eventLoadLevel.h"
+#include "game/run/eventPanelGame.h"
+#include "game/ui/ResultRouting.h"
+#include "game/ui/ResultText.h"
+
+engine::Ref<eventPanelWin> eventPanelWin::instance;
+
+void eventPanelWin::describe(engine::TypeBuilder<eventPanelWin>& t) {
+    t.field("cointGiftNomal", &eventPanelWin::cointGiftNomal)
+        .field("cointGifBonus", &eventPanelWin::cointGifBonus)
+        .field("cointGift", &eventPanelWin::cointGift)
+        .field("raitoPlus", &eventPanelWin::raitoPlus)
+        .field("txtCointAll", &eventPanelWin::txtCointAll)
+        .field("txtCointPlus", &eventPanelWin::txtCointPlus)
+        .field("imgBarProcess", &eventPanelWin::imgBarProcess)
+        .field("imgIconProcess", &eventPanelWin::imgIconProcess)
+        .field("imgLockProcess", &eventPanelWin::imgLockProcess)
+        .field("txtProcess", &eventPanelWin::txtProcess)
+        .field("panelGiftProcess", &eventPanelWin::panelGiftProcess)
+        .field("iconGiftProcess", &eventPanelWin::iconGiftProcess)
+        .field("listDataProcess", &eventPanelWin::listDataProcess)
+        .field("btnNext", &eventPanelWin::btnNext)
+        .field("txtClaimX", &eventPanelWin::txtClaimX)
+        .field("claimX", &eventPanelWin::claimX)
+        .field("allCoint", &eventPanelWin::allCoint)
+        .field("btnClaimX", &eventPanelWin::btnClaimX)
+        .field("isRunAniCoint", &eventPanelWin::isRunAniCoint)
+        .field("timeRunCoin", &eventPanelWin::timeRunCoin)
+        .field("panelRate", &eventPanelWin::panelRate);
+    t.op("eventClaimX", &eventPanelWin::eventClaimX)
+        .op("eventNextLevel", &eventPanelWin::eventNextLevel)
+        .op("claimGiftProcess", &eventPanelWin::claimGiftProcess)
+        .op("closeGift", &eventPanelWin::closeGift)
+        .op("showRate", &eventPanelWin::showRate);
+    t.rule([](const eventPanelWin& p, engine::RuleReport& r) {
+        if (p.timeRunCoin <= 0) r.fail("timeRunCoin", "must be above 0");
+        if (p.claimX < 1) r.fail("claimX", "must be at least 1");
+        if (p.cointGiftNomal < 0 || p.cointGifBonus < 0 || p.raitoPlus < 0)
+            r.fail("cointGiftNomal", "payouts and raitoPlus must not be negative");
+    });
+}
+
+namespace {
+
+void click() {
+    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
+}
+
+void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
+    if (auto* p = t.get()) p->text = s;
+}
+
+void storeBossWin(::typeBoss boss) {
+    switch (boss) {
+    case ::typeBoss::Bazoka:
+        engine::Prefs::setInt("levelUpHPBossBazoka", ++infoBoss::levelUpHPBossBazoka);
+        break;
+    case ::typeBoss::Gatling:
+        engine::Prefs::setInt("levelUpHPBossGatling", ++infoBoss::levelUpHPBossGatling);
+        break;
+    case ::typeBoss::Boom:
+        engine::Prefs::setInt("levelUpHPBossBoom", ++infoBoss::levelUpHPBossBoom);
+        break;
+    case ::typeBoss::Witch:
+        engine::Prefs::setInt("levelUpHPBossWitch", ++infoBoss::levelUpHPBossWitch);
+        break;
+    case ::typeBoss::Archer:
+        engine::Prefs::setInt("levelUpHPBossArcher", ++infoBoss::levelUpHPBossArcher);
+        break;
+    case ::typeBoss::Enemy:
+        break;
+    }
+}
+
+std::string percentText(float fraction) { return std::to_string(static_cast<int>(std::floor(fraction * 100.0f))) + "%"; }
+
+} // namespace
+
+void eventPanelWin::onEnable() {
+    m_claimWaiting = m_claimPaid = m_giftWaiting = m_giftPaid = false;
+    // 1. The claim button shows; the next button waits, scaled to nothing.
+    if (auto* b = btnClaimX.get()) b->setActive(true);
+    if (auto* n = btnNext.get()) n->transform().setLocalScale(engine::Vec3(0.0f));
+    if (auto* g = panelGiftProcess.get()) g->setActive(false);
+
+    // 2, 3. Bonus or normal, by the number of the level just won.
+    const int won = infoPlayer::level;
+    if ((won + 1) % 5 != 0) {
+        cointGift = cointGiftNomal;
+        infoPlayer::indexLevelWhenMax += 1;
+    } else {
+        engine::Log::info("allCointGet " + std::to_string(GameBonusManager::allCointGet));
+        cointGift = cointGifBonus + static_cast<float>(GameBonusManager::allCointGet);
+        infoPlayer::indexLevelBonus += 1;
+        infoPlayer::save("indexLevelBonus", infoPlayer::indexLevelBonus);
+        infoPlayer::saveLevelBonus = won + 1;
+        infoPlayer::save("saveLevelBonus", infoPlayer::saveLevelBonus);
+        infoPlayer::indexLevelWhenMax = 0;
+    }
+    infoPlayer::save("indexLevelWhenMax", infoPlayer::indexLevelWhenMax);
+
+    // 4, 5. The enemies and this level's boss grow.
+    if (won % 2 != 0) {
+        infoPlayer::levelUpHPEnemy += 1;
+        infoPlayer::save("levelUpHPEnemy", infoPlayer::levelUpHPEnemy);
+        infoPlayer::levelMinusHp += 1;
+        infoPlayer::save("levelMinusHp", infoPlayer::levelMinusHp);
+    }
+    if (GameManager* run = GameManager::instancerManager.get()) storeBossWin(run->typeBoss);
+
+    // 6. On to the next level.
+    infoPlayer::level += 1;
+    infoPlayer::save("level", infoPlayer::level);
+
+    // 7. Paid here, before any animation: closing the game now loses nothing.
+    const float plus = incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
+    setText(txtCointPlus, plainNumber(std::floor(plus)));
+    setText(txtCointAll, plainNumber(cointGift));
+    allCoint = static_cast<int>(cointGift + plus);
+    setText(txtClaimX, "+" + std::to_string(claimX * allCoint));
+    infoPlayer::cointPlayer += allCoint;
+    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+
+    // 8, 9.
+    startCoroutine(runAniCoint());
+    const int rows = static_cast<int>(listDataProcess.size());
+    if (infoPlayer::indexProcess >= 0 && infoPlayer::indexProcess < rows)
+        eventProcessUp();
+    else
+        startCoroutine(waitShowBtnNext());
+}
+
+engine::Routine eventPanelWin::runAniCoint() {
+    isRunAniCoint = true;
+    co_await engine::waitSeconds(1.0);
+    const float plusExact = incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
+    float coinPlus = std::ceil(plusExact);
+    const float saved = coinPlus;
+    float shown = 0;
+    // Fixed from this one frame, so the count lasts about timeRunCoin seconds.
+    const float step = std::ceil(coinPlus / timeRunCoin * world().deltaTime());
+    while (isRunAniCoint && coinPlus > 0) {
+        if (coinPlus > std::ceil(step)) {
+            coinPlus -= step;
+            setText(txtCointPlus, plainNumber(std::ceil(coinPlus)));
+            shown += step;
+            setText(txtCointAll, plainNumber(std::ceil(cointGift + shown)));
+        } else {
+            coinPlus = 0;
+            setText(txtCointPlus, "0");
+            setText(txtCointAll, plainNumber(std::ceil(cointGift + saved)));
+        }
+        co_await engine::nextFrame();
+    }
+}
+
+void eventPanelWin::eventClaimX() {
+    click();
+    if (m_claimWaiting || m_claimPaid) return;
+    m_claimWaiting = true;
+    engine::Ref<eventPanelWin> self(this);
+    world().system<engine::Services>().ads().showRewarded(
+        [self](bool completed, std::string advertiser) {
+            if (auto* p = self.get()) p->CompleteMethod(completed, std::move(advertiser));
+        },
+        this);
+}
+
+void eventPanelWin::CompleteMethod(bool completed, std::string advertiser) {
+    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    m_claimWaiting = false;
+    if (!completed || m_claimPaid) return;
+    m_claimPaid = true;
+    setText(txtCointPlus, "0");
+    isRunAniCoint = false;
+    if (auto* b = btnClaimX.get()) b->setActive(false);
+    setText(txtCointAll, std::to_string(claimX * allCoint));
+    infoPlayer::cointPlayer += allCoint * (claimX - 1);
+    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+}
+
+void eventPanelWin::showProgress(float fill, int percent) {
+    if (auto* bar = imgBarProcess.get()) bar->setFillAmount(fill);
+    if (auto* lock = imgLockProcess.get()) lock->setFillAmount(1.0f - fill);
+    if (auto* t = txtProcess.get()) t->text = std::to_string(percent) + "%";
+}
+
+void eventPanelWin::eventProcessUp() {
+    const dataProcess& row = listDataProcess[static_cast<size_t>(infoPlayer::indexProcess)];
+    const float now = static_cast<float>(infoPlayer::processNow) * 0.01f;
+    if (auto* bar = imgBarProcess.get()) bar->setFillAmount(now);
+    if (auto* lock = imgLockProcess.get()) lock->setFillAmount(1.0f - now);
+    if (auto* t = txtProcess.get()) t->text = percentText(now);
+    if (auto* icon = imgIconProcess.get()) icon->sprite = row.sprIcon;
+    startCoroutine(runProcess(static_cast<float>(row.ratioOneProcess) * 0.01f));
+}
+
+engine::Routine eventPanelWin::runProcess(float ratio) {
+    co_await engine::waitSeconds(1.0);
+    if (SoundManager* s = SoundManager::instance.get())
+        s->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipProcess);
+    const float old = static_cast<float>(infoPlayer::processNow);
+    float count = 0;
+    // Committed before the bar moves: the bar only redraws.
+    const int rows = static_cast<int>(listDataProcess.size());
+    if (infoPlayer::indexProcess >= 0 && infoPlayer::indexProcess < rows) {
+        infoPlayer::processNow += listDataProcess[static_cast<size_t>(infoPlayer::indexProcess)].ratioOneProcess;
+        if (infoPlayer::processNow >= 100) {
+            infoPlayer::processNow = 0;
+            infoPlayer::indexProcess += 1;
+            infoPlayer::save("indexProcess", infoPlayer::indexProcess);
+        }
+        infoPlayer::save("processNow", infoPlayer::processNow);
+    }
+    while (count < ratio) {
+        count += ratio * 0.02f;
+        if (auto* bar = imgBarProcess.get()) bar->setFillAmount(count + old * 0.01f);
+        if (auto* lock = imgLockProcess.get()) lock->setFillAmount(1.0f - old * 0.01f - count);
+        if (auto* t = txtProcess.get()) t->text = percentText(old * 0.01f + count);
+        co_await engine::nextFrame();
+    }
+    const int level = infoPlayer::level;
+    if (infoPlayer::isRate == 0 && level != 0 && level % 5 == 0) {
+        showRate();
+        co_return;
+    }
+    if (infoPlayer::processNow == 0) startCoroutine(showPanelGift());
+    startCoroutine(waitShowBtnNext());
+}
+
+engine::Routine eventPanelWin::waitShowBtnNext() {
+    engine::Ref<eventPanelWin> self(this);
+    co_await engine::waitSeconds(0.5);
+    if (!self) co_return;
+    if (auto* n = btnNext.get())
+        engine::Tween::scaleTo(n->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+}
+
+engine::Routine eventPanelWin::showPanelGift() {
+    engine::Ref<eventPanelWin> self(this);
+    co_await engine::waitSeconds(1.0);
+    if (!self) co_return;
+    if (auto* g = panelGiftProcess.get()) g->setActive(true);
+    const int i = infoPlayer::indexProcess - 1;
+    if (i >= 0 && i < static_cast<int>(listDataProcess.size()))
+        if (auto* icon = iconGiftProcess.get()) icon->sprite = listDataProcess[static_cast<size_t>(i)].sprIcon;
+}
+
+void eventPanelWin::claimGiftProcess() {
+    click();
+    if (m_giftWaiting || m_giftPaid) return;
+    m_giftWaiting = true;
+    engine::Ref<eventPanelWin> self(this);
+    world().system<engine::Services>().ads().showRewarded(
+        [self](bool completed, std::string advertiser) {
+            if (auto* p = self.get()) p->CompleteMethodGiftProcess(completed, std::move(advertiser));
+        },
+        this);
+}
+
+void eventPanelWin::CompleteMethodGiftProcess(bool completed, std::string advertiser) {
+    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    m_giftWaiting = false;
+    if (!completed || m_giftPaid) return;
+    const int i = infoPlayer::indexProcess - 1;
+    if (i < 0 || i >= static_cast<int>(listDataProcess.size())) return;
+    m_giftPaid = true;
+    const int id = listDataProcess[static_cast<size_t>(i)].idIcon;
+    engine::Prefs::setInt("HatOpen" + std::to_string(id), 1);
+    infoPlayer::hatSelect = id;
+    infoPlayer::save("hatSelect", infoPlayer::hatSelect);
+    if (playerManager* player = playerManager::instance.get()) player->updateHat(infoPlayer::hatSelect);
+    closeGift();
+}
+
+void eventPanelWin::closeGift() {
+    click();
+    if (auto* g = panelGiftProcess.get()) g->setActive(false);
+    startCoroutine(waitShowBtnNext());
+}
+
+void eventPanelWin::showRate() {
+    if (auto* r = panelRate.get()) r->setActive(true);
+}
+
+void eventPanelWin::eventNextLevel() {
+    click();
+    routeOnward(world());
+}
