@@ -362,7 +362,7 @@ TEST_F(Results, ATrackThatRanOutBringsTheNextButtonAlone) {
         EXPECT_FLOAT_EQ(nextScale(), 1.0f);
         EXPECT_FALSE(win->panelGiftProcess->activeSelf());
         EXPECT_EQ(stored("indexProcess"), index) << "nothing advances past the end";
-        for (const auto& s : sounds()) EXPECT_EQ(s.find("clip14"), std::string::npos) << "no progress sound";
+        for (const auto& s : sounds()) EXPECT_EQ(s.find("audioClipProcess"), std::string::npos) << "no progress sound";
         panels->showHidePanel(panelType::PanelMain);
     }
 }

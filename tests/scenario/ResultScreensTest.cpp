@@ -1,0 +1,160 @@
+// Levels 1 to 5 played from the main panel through each result panel, in the
+// test's own process: every win pays at once and counts up, the multiplied
+// payout pays after a completed video, the gift bar fills across wins and
+// offers its hat, level 5 is a bonus level that asks for a rating, and a loss
+// pays its consolation and builds the same level again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "RunBinary.h"
+#include "app/Application.h"
+#include "app/EngineBridge.h"
+#include "app/Snapshot.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "game/core/infoPlayer.h"
+#include "game/run/Drag.h"
+#include "game/run/GameManager.h"
+#include "game/run/eventHomVang.h"
+#include "game/run/eventPanelGame.h"
+#include "game/siege/castleManager.h"
+#include "game/ui/eventPanelWin.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+constexpr float kHoldX = 540, kHoldY = 1200;
+constexpr const char* kWin = "Canvas/PanelWin/";
+
+class ResultScreens : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::unique_ptr<Application> app;
+
+    void SetUp() override {
+        Options o;
+        o.headless = true;
+        o.dataDir = (dir.path / "data").string();
+        o.contentDir = BR_CONTENT_DIR;
+        o.scene = "SampleScene";
+        app = std::make_unique<Application>(o);
+        std::string error;
+        ASSERT_TRUE(app->start(error)) << error;
+        bridge::setScreenSize(w(), 1080, 1920);
+        seconds(0.5);
+    }
+
+    engine::World& w() { return app->world(); }
+    void seconds(double s) {
+        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) app->step(kFrame);
+    }
+    bool click(const std::string& path) {
+        std::string why;
+        const bool ok = bridge::click(w(), path, why);
+        EXPECT_TRUE(ok) << path << ": " << why;
+        app->step(kFrame);
+        return ok;
+    }
+    bool shown(panelType t) { return eventPanelGame::instance->isShown(t); }
+    bool active(const std::string& path) {
+        auto* o = w().findIncludingInactive(path);
+        return o && o->activeInHierarchy();
+    }
+    nlohmann::ordered_json store() { return Snapshot::take(*app, "check")["store"]; }
+    int stored(const std::string& key) {
+        auto s = store();
+        return s.contains(key) ? s[key]["value"].get<int>() : 0;
+    }
+
+    // From the main panel: hold to run to the end of the track.
+    void runToTheEnd() {
+        for (int i = 0; i < 600 && !shown(panelType::PanelMain); ++i) app->step(kFrame);
+        ASSERT_TRUE(shown(panelType::PanelMain));
+        bridge::pointerDown(w(), {kHoldX, kHoldY});
+        app->step(kFrame);
+        ASSERT_TRUE(shown(panelType::PanelPlayGame));
+        engine::GameObject* end = castleManager::instance ? castleManager::instance->posStartBattle.get()
+                                                          : eventHomVang::instance->posStartBattle.get();
+        ASSERT_TRUE(end);
+        for (int i = 0; i < 90 * 60 && Drag::instance->transform().position().z < end->transform().position().z; ++i)
+            app->step(kFrame);
+        bridge::pointerUp(w(), {kHoldX, kHoldY});
+        app->step(kFrame);
+    }
+};
+
+TEST_F(ResultScreens, FiveWinsAndALossPayStoreAndRouteOn) {
+    ASSERT_TRUE(click("Canvas/PanelDaily/Frame/BtnClose"));
+    int coins = 0;
+    for (int levelNumber = 1; levelNumber <= 5; ++levelNumber) {
+        SCOPED_TRACE("level " + std::to_string(levelNumber));
+        runToTheEnd();
+        EXPECT_EQ(castleManager::instance.get() == nullptr, levelNumber == 5) << "level 5 ends at the gold chest";
+        GameManager::instancerManager->showHideWinLose(true);
+        seconds(4.1);
+        ASSERT_TRUE(shown(panelType::PanelWin));
+        EXPECT_FALSE(active("Canvas/BtnStart/Hint")) << "no start hint under the result";
+
+        const int paid = levelNumber == 5 ? 100 : 50;
+        coins += paid;
+        EXPECT_EQ(stored("level"), levelNumber) << "the level moves on when the panel opens";
+        EXPECT_EQ(stored("cointPlayer"), coins) << "paid before any animation";
+        EXPECT_EQ(eventPanelWin::instance->txtClaimX->text, "+" + std::to_string(3 * paid));
+
+        // The video button pays twice the payout again (3 × in all).
+        seconds(1.2);
+        ASSERT_TRUE(click(std::string(kWin) + "Frame/BtnClaimX"));
+        seconds(0.1);
+        coins += 2 * paid;
+        EXPECT_EQ(stored("cointPlayer"), coins);
+        EXPECT_EQ(eventPanelWin::instance->txtCointAll->text, std::to_string(3 * paid));
+        EXPECT_FALSE(active(std::string(kWin) + "Frame/BtnClaimX"));
+
+        seconds(3);
+        if (levelNumber == 3) {
+            // Three wins of 35 % fill the first gift: the party hat, for a video.
+            ASSERT_TRUE(active(std::string(kWin) + "PanelGiftProcess"));
+            ASSERT_TRUE(click(std::string(kWin) + "PanelGiftProcess/Frame/BtnClaim"));
+            seconds(0.1);
+            EXPECT_EQ(stored("HatOpen2"), 1);
+            EXPECT_EQ(stored("hatSelect"), 2);
+            seconds(2);
+        }
+        if (levelNumber == 5) {
+            ASSERT_TRUE(active(std::string(kWin) + "PanelRate")) << "the fifth level asks for a rating";
+            ASSERT_TRUE(click(std::string(kWin) + "PanelRate/Frame/Stars/Star4"));
+            EXPECT_EQ(stored("isRate"), 0) << "a lower answer asks again later";
+            seconds(2);
+        }
+        EXPECT_EQ(stored("processNow"), (levelNumber <= 2 ? 35 * levelNumber : levelNumber == 3 ? 0 : 25 * (levelNumber - 3)));
+        ASSERT_TRUE(click(std::string(kWin) + "Frame/BtnNext"));
+        for (int i = 0; i < 120 && (shown(panelType::PanelGiftKey) || shown(panelType::PanelGiftBox)); ++i) {
+            if (i == 0) click(shown(panelType::PanelGiftKey) ? "Canvas/PanelGiftKey/Frame/BtnContinue"
+                                                              : "Canvas/PanelGiftBox/Frame/BtnContinue");
+            app->step(kFrame);
+        }
+    }
+    EXPECT_EQ(stored("saveLevelBonus"), 5);
+    EXPECT_EQ(stored("indexLevelBonus"), 1);
+    EXPECT_EQ(stored("indexProcess"), 1);
+    EXPECT_EQ(stored("key"), infoPlayer::key);
+
+    // Level 6 lost on the track: the consolation is paid, the level stays.
+    runToTheEnd();
+    GameManager* run = GameManager::instancerManager.get();
+    while (run->parentAllPlayer->transform().childCount() > 0)
+        run->parentAllPlayer->transform().child(0)->setParent(&run->playerDied->transform());
+    seconds(4.2);
+    ASSERT_TRUE(shown(panelType::PanelLose));
+    coins += 20;
+    EXPECT_EQ(stored("cointPlayer"), coins);
+    seconds(3);
+    ASSERT_TRUE(click("Canvas/PanelLose/Frame/ButtonReplay"));
+    EXPECT_EQ(stored("level"), 5) << "replay builds the same level";
+    seconds(1.5);
+    EXPECT_TRUE(shown(panelType::PanelMain));
+    EXPECT_TRUE(active("Canvas/BtnStart/Hint")) << "the hint is back on the main screen";
+}
+
+} // namespace
