@@ -4,6 +4,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // Coins made from a template and reused as a ring of 30: ten per call burst
 // from a point and fly to EndCoinPos.
@@ -20,7 +21,7 @@ public:
     std::vector<engine::Ref<engine::GameObject>> listUiCoin;
     int indexcoin = 0;
 
-    void awake() override { Instance = this; }
+    void awake() override { engine::claimInstance(Instance, this); }
 
     void AnimCoinUI(engine::Ref<engine::GameObject> Pos);
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "engine/core/EnumNames.h"
+
 
 // Where a result panel's last button leads: the gift box when one was picked
 // up in this run, else the key chests when the keys are complete, else the
@@ -6,6 +8,11 @@
 namespace engine { class World; }
 
 enum class resultRoute { GiftBox, GiftKey, NextLevel };
+constexpr engine::EnumName<resultRoute> kResultRouteNames[] = {
+    {resultRoute::GiftBox, "GiftBox"},
+    {resultRoute::GiftKey, "GiftKey"},
+    {resultRoute::NextLevel, "NextLevel"},
+};
 
 resultRoute chooseRoute(bool isGiftBox, int keys, int allKey);
 

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // Coins that burst out of a reward and fly one by one to the coin counter.
 // The flight pays nothing: callers have paid already, and each landing coin
@@ -20,7 +21,7 @@ public:
     engine::Ref<engine::GameObject> cointBig;   // children: the gold chest's big coins
     engine::Ref<engine::GameObject> posEnd;     // the coin counter
 
-    void onEnable() override { instance = this; }
+    void start() override { engine::claimInstance(instance, this); }
 
     // Small coins from a world position (daily reward, spin, gift box).
     void runAniCoint(engine::Vec3 posFirst);

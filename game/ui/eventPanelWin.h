@@ -5,6 +5,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -40,7 +41,7 @@ public:
     float timeRunCoin = 1;
     engine::Ref<engine::GameObject> panelRate;
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
     void onEnable() override;
 
     void eventClaimX();

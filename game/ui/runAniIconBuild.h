@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // Build-item icons (this object's children) that burst from a world point
 // and shrink on their way to the build-item counter.
@@ -13,7 +14,7 @@ public:
     engine::Ref<engine::GameObject> pos; // not used by the flight
     engine::Ref<engine::GameObject> posEnd;
 
-    void onEnable() override { instance = this; }
+    void start() override { engine::claimInstance(instance, this); }
 
     void runAni(engine::Vec3 posFirst);
 

@@ -1,0 +1,54 @@
+// The rating prompt on its own: what each answer stores and opens. With the
+// win panel it resumes is tested with that panel.
+#include "engine/services/Services.h"
+#include "game/InstanceProbe.h"
+#include "game/RunFixture.h"
+#include "game/meta/eventRate.h"
+#include "game/meta/panelRate.h"
+
+namespace {
+
+struct Answer {
+    const char* name;
+    void (eventRate::*press)();
+    int isRate;
+    bool storePage;
+    float scale; // of the frame afterwards
+};
+
+class RatePromptAnswers : public RunFixture, public ::testing::WithParamInterface<Answer> {};
+
+TEST_P(RatePromptAnswers, StoreTheAnswerAndHideThePrompt) {
+    const Answer& a = GetParam();
+    buildSound();
+    w().createObject("resumer")->addComponent<panelRate>();
+    auto* o = inactive("prompt");
+    auto* rate = o->addComponent<eventRate>();
+    rate->bgRate = w().createObject("frame", &o->transform());
+    rate->bgRate->transform().setLocalScale(engine::Vec3(0.0f));
+    o->setActive(true);
+    seconds(1.1);
+    EXPECT_FLOAT_EQ(rate->bgRate->transform().localScale().x, 1.0f) << "the frame scales in";
+    (void)sounds();
+    (rate->*a.press)(); // no win panel to resume: nothing else happens
+    EXPECT_FALSE(o->activeSelf());
+    EXPECT_EQ(engine::Prefs::getInt("isRate"), a.isRate);
+    EXPECT_EQ(infoPlayer::isRate, a.isRate);
+    const auto urls = w().system<engine::Services>().journal().takeUrls();
+    EXPECT_EQ(urls.size(), a.storePage ? 1u : 0u);
+    if (a.storePage) EXPECT_EQ(urls[0], "market://details?id=" + w().system<engine::Services>().applicationId());
+    EXPECT_FLOAT_EQ(rate->bgRate->transform().localScale().x, a.scale);
+    EXPECT_EQ(sounds(), std::vector<std::string>{"audioSourceClick/audioClipClick/play"}) << "one click per press";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RatePromptAnswers,
+                         ::testing::Values(Answer{"five stars", &eventRate::eventRate5Star, 1, true, 1.0f},
+                                           Answer{"lower", &eventRate::eventRate4Star, 0, false, 0.5f},
+                                           Answer{"close", &eventRate::closeRate, 1, false, 1.0f}));
+
+TEST_F(RunFixture, PanelRateIsClaimedWhenFirstEnabled) {
+    const probe::Claim got = probe::claimOf(w(), panelRate::instance);
+    EXPECT_EQ(got, (probe::Claim{probe::Step::WhenFirstEnabled, engine::Duplicate::TakeOver})) << probe::describe(got);
+}
+
+} // namespace
