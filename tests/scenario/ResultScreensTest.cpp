@@ -113,12 +113,12 @@ TEST_F(ResultScreens, FiveWinsAndALossPayStoreAndRouteOn) {
 
         seconds(3);
         if (levelNumber == 3) {
-            // Three wins of 35 % fill the first gift: the party hat, for a video.
+            // Three wins of 35 % fill the first gift: the viking helmet, for a video.
             ASSERT_TRUE(active(std::string(kWin) + "PanelGiftProcess"));
             ASSERT_TRUE(click(std::string(kWin) + "PanelGiftProcess/Frame/BtnClaim"));
             seconds(0.1);
-            EXPECT_EQ(stored("HatOpen2"), 1);
-            EXPECT_EQ(stored("hatSelect"), 2);
+            EXPECT_EQ(stored("HatOpen5"), 1);
+            EXPECT_EQ(stored("hatSelect"), 5);
             seconds(2);
         }
         if (levelNumber == 5) {
