@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
+#include "game/core/Profile.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/panelRate.h"
@@ -35,8 +36,7 @@ void eventRate::closeRate() {
     click();
     resumeWinPanel();
     gameObject().setActive(false);
-    infoPlayer::isRate = 1;
-    infoPlayer::save("isRate", infoPlayer::isRate);
+    profile::set(infoPlayer::isRate, 1);
 }
 
 void eventRate::eventRate5Star() {

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
+#include "game/core/Profile.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
@@ -54,8 +55,7 @@ void eventPanelLose::onEnable() {
     allCoint = static_cast<int>(cointGift + plus);
     setText(txtClaimX, "+" + std::to_string(claimX * allCoint));
     // Paid before the count-up runs.
-    infoPlayer::cointPlayer += allCoint;
-    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    profile::add(infoPlayer::cointPlayer, allCoint);
     if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
     startCoroutine(runAniCoint());
 }
@@ -107,8 +107,7 @@ void eventPanelLose::CompleteMethod(bool completed, std::string advertiser) {
     m_claimPaid = true;
     if (auto* b = btnClaimX.get()) b->setActive(false);
     setText(txtCointAll, std::to_string(claimX * allCoint));
-    infoPlayer::cointPlayer += allCoint * (claimX - 1);
-    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    profile::add(infoPlayer::cointPlayer, allCoint * (claimX - 1));
     if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
 }
 

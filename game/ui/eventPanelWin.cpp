@@ -10,6 +10,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/combat/playerManager.h"
+#include "game/core/Profile.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoBoss.h"
 #include "game/core/infoPlayer.h"
@@ -69,23 +70,12 @@ void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
 
 void storeBossWin(::typeBoss boss) {
     switch (boss) {
-    case ::typeBoss::Bazoka:
-        engine::Prefs::setInt("levelUpHPBossBazoka", ++infoBoss::levelUpHPBossBazoka);
-        break;
-    case ::typeBoss::Gatling:
-        engine::Prefs::setInt("levelUpHPBossGatling", ++infoBoss::levelUpHPBossGatling);
-        break;
-    case ::typeBoss::Boom:
-        engine::Prefs::setInt("levelUpHPBossBoom", ++infoBoss::levelUpHPBossBoom);
-        break;
-    case ::typeBoss::Witch:
-        engine::Prefs::setInt("levelUpHPBossWitch", ++infoBoss::levelUpHPBossWitch);
-        break;
-    case ::typeBoss::Archer:
-        engine::Prefs::setInt("levelUpHPBossArcher", ++infoBoss::levelUpHPBossArcher);
-        break;
-    case ::typeBoss::Enemy:
-        break;
+    case ::typeBoss::Bazoka: profile::add(infoBoss::levelUpHPBossBazoka, 1); break;
+    case ::typeBoss::Gatling: profile::add(infoBoss::levelUpHPBossGatling, 1); break;
+    case ::typeBoss::Boom: profile::add(infoBoss::levelUpHPBossBoom, 1); break;
+    case ::typeBoss::Witch: profile::add(infoBoss::levelUpHPBossWitch, 1); break;
+    case ::typeBoss::Archer: profile::add(infoBoss::levelUpHPBossArcher, 1); break;
+    case ::typeBoss::Enemy: break;
     }
 }
 
@@ -108,26 +98,21 @@ void eventPanelWin::onEnable() {
     } else {
         engine::Log::info("allCointGet " + std::to_string(GameBonusManager::allCointGet));
         cointGift = cointGifBonus + static_cast<float>(GameBonusManager::allCointGet);
-        infoPlayer::indexLevelBonus += 1;
-        infoPlayer::save("indexLevelBonus", infoPlayer::indexLevelBonus);
-        infoPlayer::saveLevelBonus = won + 1;
-        infoPlayer::save("saveLevelBonus", infoPlayer::saveLevelBonus);
+        profile::add(infoPlayer::indexLevelBonus, 1);
+        profile::set(infoPlayer::saveLevelBonus, won + 1);
         infoPlayer::indexLevelWhenMax = 0;
     }
-    infoPlayer::save("indexLevelWhenMax", infoPlayer::indexLevelWhenMax);
+    profile::set(infoPlayer::indexLevelWhenMax, infoPlayer::indexLevelWhenMax);
 
     // 4, 5. The enemies and this level's boss grow.
     if (won % 2 != 0) {
-        infoPlayer::levelUpHPEnemy += 1;
-        infoPlayer::save("levelUpHPEnemy", infoPlayer::levelUpHPEnemy);
-        infoPlayer::levelMinusHp += 1;
-        infoPlayer::save("levelMinusHp", infoPlayer::levelMinusHp);
+        profile::add(infoPlayer::levelUpHPEnemy, 1);
+        profile::add(infoPlayer::levelMinusHp, 1);
     }
     if (GameManager* run = GameManager::instancerManager.get()) storeBossWin(run->typeBoss);
 
     // 6. On to the next level.
-    infoPlayer::level += 1;
-    infoPlayer::save("level", infoPlayer::level);
+    profile::add(infoPlayer::level, 1);
 
     // 7. Paid here, before any animation: closing the game now loses nothing.
     const float plus = incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
@@ -135,8 +120,7 @@ void eventPanelWin::onEnable() {
     setText(txtCointAll, plainNumber(cointGift));
     allCoint = static_cast<int>(cointGift + plus);
     setText(txtClaimX, "+" + std::to_string(claimX * allCoint));
-    infoPlayer::cointPlayer += allCoint;
-    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    profile::add(infoPlayer::cointPlayer, allCoint);
     if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
 
     // 8, 9.
@@ -193,8 +177,7 @@ void eventPanelWin::CompleteMethod(bool completed, std::string advertiser) {
     isRunAniCoint = false;
     if (auto* b = btnClaimX.get()) b->setActive(false);
     setText(txtCointAll, std::to_string(claimX * allCoint));
-    infoPlayer::cointPlayer += allCoint * (claimX - 1);
-    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    profile::add(infoPlayer::cointPlayer, allCoint * (claimX - 1));
     if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
 }
 
@@ -223,13 +206,12 @@ engine::Routine eventPanelWin::runProcess(float ratio) {
     // Committed before the bar moves: the bar only redraws.
     const int rows = static_cast<int>(listDataProcess.size());
     if (infoPlayer::indexProcess >= 0 && infoPlayer::indexProcess < rows) {
-        infoPlayer::processNow += listDataProcess[static_cast<size_t>(infoPlayer::indexProcess)].ratioOneProcess;
-        if (infoPlayer::processNow >= 100) {
-            infoPlayer::processNow = 0;
-            infoPlayer::indexProcess += 1;
-            infoPlayer::save("indexProcess", infoPlayer::indexProcess);
+        int now = infoPlayer::processNow + listDataProcess[static_cast<size_t>(infoPlayer::indexProcess)].ratioOneProcess;
+        if (now >= 100) {
+            now = 0; // the excess over 100 is dropped
+            profile::add(infoPlayer::indexProcess, 1);
         }
-        infoPlayer::save("processNow", infoPlayer::processNow);
+        profile::set(infoPlayer::processNow, now);
     }
     while (count < ratio) {
         count += ratio * 0.02f;
@@ -285,9 +267,8 @@ void eventPanelWin::CompleteMethodGiftProcess(bool completed, std::string advert
     if (i < 0 || i >= static_cast<int>(listDataProcess.size())) return;
     m_giftPaid = true;
     const int id = listDataProcess[static_cast<size_t>(i)].idIcon;
-    engine::Prefs::setInt("HatOpen" + std::to_string(id), 1);
-    infoPlayer::hatSelect = id;
-    infoPlayer::save("hatSelect", infoPlayer::hatSelect);
+    engine::Prefs::setInt(profile::familyKey(storeKey::HatOpen, id), 1);
+    profile::set(infoPlayer::hatSelect, id);
     if (playerManager* player = playerManager::instance.get()) player->updateHat(infoPlayer::hatSelect);
     closeGift();
 }
