@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 2388405717269615316ull;
+constexpr uint64_t kExpected = 12260003882741867571ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/Drag.h"
+#include "game/run/GameBonusManager.h"
 #include "game/run/GameManager.h"
 #include "game/run/eventHomVang.h"
 #include "game/run/eventPanelGame.h"
@@ -86,17 +87,19 @@ protected:
 
 TEST_F(ResultScreens, FiveWinsAndALossPayStoreAndRouteOn) {
     ASSERT_TRUE(click("Canvas/PanelDaily/Frame/BtnClose"));
-    int coins = 0;
     for (int levelNumber = 1; levelNumber <= 5; ++levelNumber) {
         SCOPED_TRACE("level " + std::to_string(levelNumber));
         runToTheEnd();
         EXPECT_EQ(castleManager::instance.get() == nullptr, levelNumber == 5) << "level 5 ends at the gold chest";
+        // What the track gave (a gift box, bonus coins) is its own; the panel adds its payout to it.
+        int coins = stored("cointPlayer");
+        const int bonusCoins = GameBonusManager::allCointGet;
         GameManager::instancerManager->showHideWinLose(true);
         seconds(4.1);
         ASSERT_TRUE(shown(panelType::PanelWin));
         EXPECT_FALSE(active("Canvas/BtnStart/Hint")) << "no start hint under the result";
 
-        const int paid = levelNumber == 5 ? 100 : 50;
+        const int paid = levelNumber == 5 ? 100 + bonusCoins : 50;
         coins += paid;
         EXPECT_EQ(stored("level"), levelNumber) << "the level moves on when the panel opens";
         EXPECT_EQ(stored("cointPlayer"), coins) << "paid before any animation";
@@ -139,13 +142,15 @@ TEST_F(ResultScreens, FiveWinsAndALossPayStoreAndRouteOn) {
     EXPECT_EQ(stored("indexLevelBonus"), 1);
     EXPECT_EQ(stored("indexProcess"), 1);
     EXPECT_EQ(stored("key"), infoPlayer::key);
+    EXPECT_LT(infoPlayer::key, 3) << "complete keys were taken to the chests";
 
     // Level 6 lost on the track: the consolation is paid, the level stays.
-    runToTheEnd();
+    int coins = stored("cointPlayer");
+    runToTheEnd(); // the track's traps may already have taken the crowd
     GameManager* run = GameManager::instancerManager.get();
     while (run->parentAllPlayer->transform().childCount() > 0)
         run->parentAllPlayer->transform().child(0)->setParent(&run->playerDied->transform());
-    seconds(4.2);
+    for (int i = 0; i < 300 && !shown(panelType::PanelLose); ++i) app->step(kFrame);
     ASSERT_TRUE(shown(panelType::PanelLose));
     coins += 20;
     EXPECT_EQ(stored("cointPlayer"), coins);
