@@ -9,6 +9,7 @@ namespace bridge {
 void pointerDown(engine::World& w, engine::Vec2 screenPx);
 void pointerMove(engine::World& w, engine::Vec2 screenPx);
 void pointerUp(engine::World& w, engine::Vec2 screenPx);
+void scroll(engine::World& w, float notches);
 void setScreenSize(engine::World& w, int width, int height);
 // Press and release on the centre of a UI object; false with the reason when
 // it is missing, hidden or not interactable.

@@ -91,6 +91,11 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             s.kind = K::Screenshot;
             if (!v.is_string() || v.get<std::string>().empty()) return bad("\"screenshot\" needs a file name");
             s.text = v.get<std::string>();
+        } else if (key == "scroll") {
+            s.kind = K::Scroll;
+            if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > 1000)
+                return bad("\"scroll\" needs wheel notches (positive zooms in)");
+            s.seconds = v.get<double>();
         } else {
             return bad("unknown step \"" + key + "\"");
         }
@@ -112,6 +117,6 @@ std::optional<Script> Script::load(const std::string& file, std::string& error) 
 
 std::string Script::describe(const ScriptStep& s) {
     static const char* names[] = {"wait", "pointerDown", "pointerMove", "pointerUp", "drag", "click",
-                                  "advanceClock", "focus", "pause", "quit", "dump", "screenshot"};
+                                  "advanceClock", "focus", "pause", "quit", "dump", "screenshot", "scroll"};
     return "step " + std::to_string(s.index) + " (" + names[static_cast<int>(s.kind)] + ")";
 }

@@ -62,6 +62,7 @@ bool ScriptRunner::runStep(const ScriptStep& s, bool& stop) {
         }
         m_error = Script::describe(s) + ": the clock is the system clock (run headless or give --clock)";
         return false;
+    case K::Scroll: bridge::scroll(w, static_cast<float>(s.seconds)); return true;
     case K::Focus: w.sendApplicationFocus(s.flag); return true;
     case K::Pause: w.sendApplicationPause(s.flag); return true;
     case K::Quit:

@@ -146,6 +146,14 @@ bool Input::apply(const Event& e) {
     return true;
 }
 
+void Input::scroll(float notches) {
+    if (!std::isfinite(notches)) {
+        Log::error("Input::scroll: refused a wheel movement that is not a finite number");
+        return;
+    }
+    m_pendingScroll += notches;
+}
+
 void Input::beginFrame(double) {
     std::erase_if(m_touches, [](const TouchState& t) { return t.touch.phase == TouchPhase::Ended; });
     for (auto& t : m_touches) {
@@ -155,6 +163,8 @@ void Input::beginFrame(double) {
     }
     m_pressed = m_released = m_primaryChanged = false;
     m_delta = Vec2(0.0f);
+    m_scroll = m_pendingScroll;
+    m_pendingScroll = 0.0f;
 
     size_t done = 0;
     while (done < m_queue.size() && apply(m_queue[done])) ++done;

@@ -52,6 +52,9 @@ public:
     // Where the latest press landed and the latest release happened.
     Vec2 pressPosition() const { return m_pressPosition; }
     Vec2 releasePosition() const { return m_releasePosition; }
+    // Mouse wheel notches this frame: positive away from the user (up), as
+    // many as arrived since the last frame.
+    float scrollDelta() const { return m_scroll; }
     // "Mouse X" or "Mouse Y"; any other name logs an error (once) and reads 0.
     float getAxis(std::string_view name) const;
 
@@ -69,6 +72,8 @@ public:
     void touchBegan(int id, Vec2 screenPx);
     void touchMoved(int id, Vec2 screenPx);
     void touchEnded(int id, Vec2 screenPx);
+    // Wheel notches (fractions allowed); not finite ones are refused with a log line.
+    void scroll(float notches);
     // Lifts the mouse and every finger where they are (focus lost).
     void releaseAll();
     // Sets the Screen's size.
@@ -100,6 +105,7 @@ private:
     std::vector<TouchState> m_touches;
     int m_primaryId = kNone;
     bool m_held = false, m_pressed = false, m_released = false, m_primaryChanged = false;
+    float m_scroll = 0.0f, m_pendingScroll = 0.0f;
     Vec2 m_position{0.0f}, m_delta{0.0f}, m_pressPosition{0.0f}, m_releasePosition{0.0f};
     mutable std::set<std::string, std::less<>> m_badAxes;
 };

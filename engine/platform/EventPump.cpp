@@ -118,6 +118,10 @@ void EventPump::handle(const SDL_Event& e) {
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         m_input.pointerMove({e.motion.x * m_scaleX, e.motion.y * m_scaleY});
         break;
+    case SDL_MOUSEWHEEL:
+        if (!m_pointerInput || e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        m_input.scroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
+        break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

@@ -381,22 +381,28 @@ void Renderer::render(World& world, const RenderView& view, int width, int heigh
     drawSky();
     drawMeshes(view);
     drawShadows(view);
-    drawParticles(view);
 
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_atlas->texture());
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_CULL_FACE);
-    m_sprite.use();
+    // World-space images (a flat map, signs) before the particles, so smoke
+    // and sparks show in front of the pictures they play over.
+    auto spriteState = [this] {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, m_atlas->texture());
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDisable(GL_CULL_FACE);
+        m_sprite.use();
+    };
     if (m_worldUi.vertexCount()) {
+        spriteState();
         glEnable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glUniformMatrix4fv(m_sprite.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
         m_stats.drawCalls += m_worldUi.draw();
         m_stats.triangles += static_cast<int>(m_worldUi.triangleCount());
     }
+    drawParticles(view);
     if (m_screenUi.vertexCount()) {
+        spriteState();
         glDisable(GL_DEPTH_TEST);
         const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
         glUniformMatrix4fv(m_sprite.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(ortho));

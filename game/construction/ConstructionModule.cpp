@@ -1,5 +1,39 @@
 #include "game/construction/ConstructionModule.h"
 
-void ConstructionModule::registerComponents(engine::ComponentRegistry&) {}
+#include "game/construction/Drag2.h"
+#include "game/construction/ZoomInZoomOut.h"
+#include "game/construction/buildCastle.h"
+#include "game/construction/buildManager.h"
+#include "game/construction/dataConstruction.h"
+#include "game/construction/dataPriceUpgrade.h"
+#include "game/construction/eventLoadItemConstruction.h"
+#include "game/construction/hightLightBuild.h"
+#include "game/construction/itemUpgradeConstruction.h"
+#include "game/construction/typeConstruction.h"
 
-void ConstructionModule::resetStatics() {}
+void ConstructionModule::registerComponents(engine::ComponentRegistry& r) {
+    // Named from the same table the code uses, so the two never disagree.
+    r.addEnum<typeConstruction>("typeConstruction", {});
+    auto& info = const_cast<engine::TypeInfo&>(*engine::typeInfoOf<typeConstruction>());
+    for (int i = 0; i < kTypeConstructionCount; ++i)
+        info.enumValues.emplace_back(std::string(kTypeConstructionNames[static_cast<size_t>(i)]), i);
+    r.addStruct<dataConstruction>("dataConstruction");
+    r.addStruct<dataPriceConstruction>("dataPriceConstruction");
+    r.add<buildManager>("buildManager");
+    r.add<buildCastle>("buildCastle");
+    r.add<itemUpgradeConstruction>("itemUpgradeConstruction");
+    r.add<eventLoadItemConstruction>("eventLoadItemConstruction");
+    r.add<ZoomInZoomOut>("ZoomInZoomOut");
+    r.add<Drag2>("Drag2");
+    r.add<hightLightBuild>("hightLightBuild");
+    r.add<dataPriceUpgrade>("dataPriceUpgrade");
+}
+
+void ConstructionModule::resetStatics() {
+    buildManager::instance = nullptr;
+    buildCastle::instance = nullptr;
+    eventLoadItemConstruction::instance = nullptr;
+    ZoomInZoomOut::instance = nullptr;
+    hightLightBuild::instance = nullptr;
+    dataPriceUpgrade::instance = nullptr;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/content/SceneManager.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "game/run/eventPanelGame.h"
 #include "game/ui/LoadingBar.h"
@@ -10,7 +11,9 @@
 engine::Ref<eventLoadingInGame> eventLoadingInGame::instance;
 
 void eventLoadingInGame::describe(engine::TypeBuilder<eventLoadingInGame>& t) {
-    t.field("imgBar", &eventLoadingInGame::imgBar).field("timeLoading", &eventLoadingInGame::timeLoading);
+    t.field("imgBar", &eventLoadingInGame::imgBar)
+        .field("timeLoading", &eventLoadingInGame::timeLoading)
+        .field("txtMessage", &eventLoadingInGame::txtMessage);
     t.rule([](const eventLoadingInGame& l, engine::RuleReport& r) {
         if (l.timeLoading < 0) r.fail("timeLoading", "must not be negative");
     });
@@ -46,8 +49,34 @@ engine::Routine eventLoadingInGame::runAniLoading(bool isLoadSceneConstruction, 
         setBarFill(barFill() + fillAmount);
     }
     if (isLoadSceneConstruction || isLoadSceneGamePlay) {
-        if (operation) operation->allowSceneActivation = true;
+        std::shared_ptr<engine::SceneLoadOperation> op = operation;
+        if (op) op->allowSceneActivation = true;
+        // A scene that cannot be loaded leaves the bar where it came from
+        // instead of up for ever; on a switch this routine ends with the scene.
+        while (op && !op->isDone()) {
+            co_await engine::nextFrame();
+            if (!self) co_return;
+        }
+        if (!op || op->failed()) {
+            const std::string name = isLoadSceneConstruction ? "SceneConstruction" : "SampleScene";
+            engine::Log::error("loading: the scene \"" + name + "\" could not be loaded; staying here");
+            if (engine::Text* t = txtMessage.get()) t->setText("Could not open " + name + ". Please try again.");
+            backToWhereItCameFrom();
+        }
     } else if (eventPanelGame* panels = eventPanelGame::instance.get()) {
         panels->showHidePanel(panelType::PanelMain);
     }
+}
+
+void eventLoadingInGame::backToWhereItCameFrom() {
+    if (engine::GameObject* m = txtMessage ? &txtMessage->gameObject() : nullptr) {
+        // The message stays on screen a moment after the panel has gone.
+        m->setActive(true);
+        engine::Ref<engine::GameObject> msg(m);
+        invoke("hideMessage", 3.0, [msg] {
+            if (engine::GameObject* g = msg.get()) g->setActive(false);
+        });
+    }
+    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->showHidePanel(panelType::PanelMain);
+    else gameObject().setActive(false);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/ui/Image.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/ui/Text.h"
 
 // The loading panel of the run scene and of the construction scene: fills
 // its bar over timeLoading seconds, then switches scenes or returns to the
@@ -20,6 +21,8 @@ public:
     float timeLoading = 1.0f;
     float fillAmount = 0; // fill added per frame, fixed on the first frame
     std::shared_ptr<engine::SceneLoadOperation> operation;
+    // Shown for a moment, outside the loading panel, when a scene cannot be loaded.
+    engine::Ref<engine::Text> txtMessage;
 
     void awake() override { engine::claimInstance(instance, this); }
     // A bar full from an earlier use starts from empty again.
@@ -37,5 +40,6 @@ public:
 
 private:
     void setBarFill(float v);
+    void backToWhereItCameFrom();
     float m_fill = 0;
 };

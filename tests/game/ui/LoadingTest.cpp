@@ -135,3 +135,21 @@ TEST_F(SceneSwitch, TheFirstSceneLoadsTheRunScene) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SceneSwitch, ASceneThatCannotBeLoadedEndsTheBarBackOnTheMainPanel) {
+    std::ofstream(dir / "scenes" / "SceneConstruction.json") << "{ not json";
+    auto* button = w().createObject("toConstruction", &panelObjects[0]->transform())
+                       ->addComponent<eventLoadSceneConstruction>();
+    panels->showHidePanel(panelType::PanelMain);
+    button->loadSceneConstruction();
+    seconds(0.6);
+    settle();
+    frames(2);
+    EXPECT_EQ(w().sceneName(), "SampleScene");
+    EXPECT_TRUE(shown(panelType::PanelMain)) << "not the loading panel for ever";
+    EXPECT_FALSE(shown(panelType::PanelLoading));
+}
+
+} // namespace

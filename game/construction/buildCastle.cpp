@@ -1,0 +1,270 @@
+#include "game/construction/buildCastle.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/store/Prefs.h"
+#include "engine/view/Camera.h"
+#include "game/construction/buildManager.h"
+#include "game/core/infoPlayer.h"
+
+engine::Ref<buildCastle> buildCastle::instance;
+
+namespace {
+
+constexpr const char* kDateQuit = "DateQuit";
+constexpr const char* kTimeQuit = "TimeQuit";
+constexpr const char* kIsCollect = "isCollect";
+
+// A float's ceiling as an int, saturating instead of overflowing.
+int ceilToInt(double v) {
+    if (!(v > 0)) return 0;
+    const double c = std::ceil(v);
+    return c >= static_cast<double>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
+                                                                      : static_cast<int>(c);
+}
+
+std::string capText(float cap) {
+    char buf[48];
+    if (std::floor(cap) == cap && std::fabs(cap) < 1e9f)
+        std::snprintf(buf, sizeof buf, "%lld", static_cast<long long>(cap));
+    else
+        std::snprintf(buf, sizeof buf, "%g", static_cast<double>(cap));
+    return buf;
+}
+
+} // namespace
+
+void buildCastle::describe(engine::TypeBuilder<buildCastle>& t) {
+    t.field("type", &buildCastle::type)
+        .field("txtTime", &buildCastle::txtTime)
+        .field("txtCoin", &buildCastle::txtCoin)
+        .field("imgBar", &buildCastle::imgBar)
+        .field("minutesGiveOneCoin", &buildCastle::minutesGiveOneCoin)
+        .field("iconNotiCoin", &buildCastle::iconNotiCoin)
+        .field("tapSlop", &buildCastle::tapSlop);
+    t.rule([](const buildCastle& c, engine::RuleReport& r) {
+        if (c.minutesGiveOneCoin < 1) r.fail("minutesGiveOneCoin", "must be at least 1 (a step of no time never ends)");
+    });
+}
+
+std::string buildCastle::durationText(int s) {
+    if (s < 0) s = 0;
+    const int days = s / 86400;
+    char buf[48];
+    if (days > 0)
+        std::snprintf(buf, sizeof buf, "%d.%02d:%02d:%02d", days, s / 3600 % 24, s / 60 % 60, s % 60);
+    else
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+    return buf;
+}
+
+int buildCastle::cycleSeconds(float cap, float rate) {
+    if (!(rate > 0) || !(cap > 0)) return 0;
+    const float hours = cap / rate / 60.0f;
+    return ceilToInt(static_cast<double>(hours * 3600.0f));
+}
+
+float buildCastle::rate() const {
+    const buildManager* m = buildManager::instance.get();
+    return m ? m->coinPlus : 0.0f;
+}
+
+float buildCastle::cap() const {
+    const buildManager* m = buildManager::instance.get();
+    return m ? m->coinMax : 0.0f;
+}
+
+bool buildCastle::producing() const { return allSeconds > 0 && allSecondsGiveOneCoin > 0; }
+
+void buildCastle::showNoCycle() {
+    if (engine::Text* t = txtTime.get()) t->setText(kNoCycle);
+}
+
+void buildCastle::startCountTime() {
+    cancelInvoke("countTime");
+    if (!producing()) {
+        showNoCycle();
+        return;
+    }
+    invokeRepeating("countTime", 0.0, 1.0, [this] { countTime(); });
+}
+
+void buildCastle::start() {
+    instance = this;
+    const std::string dateQuit = engine::Prefs::getString(kDateQuit);
+
+    const float c = cap(), r = rate();
+    allHour = r > 0 ? c / r / 60.0f : 0.0f;
+    allSeconds = cycleSeconds(c, r);
+    allSecondsGiveOneCoin = minutesGiveOneCoin > 0 ? minutesGiveOneCoin * 60 : 0;
+    isCollect = engine::Prefs::getInt(kIsCollect);
+
+    // A leaving time that does not read back, or lies ahead of now (the clock
+    // was set back), credits nothing and starts the countdown afresh.
+    timeSpan = 0;
+    bool trusted = dateQuit.empty();
+    if (!dateQuit.empty()) {
+        const std::optional<engine::DateTime> then = engine::DateTime::parse(dateQuit);
+        const engine::DateTime now = world().clock().now();
+        if (!then) {
+            engine::Log::warning("buildCastle: \"DateQuit\" does not read as a date (\"" + dateQuit +
+                                 "\"); no coins for the time away");
+        } else if (now > *then) {
+            timeSpan = now.secondsSince(*then);
+            trusted = true;
+        } else if (now < *then) {
+            engine::Log::warning("buildCastle: \"DateQuit\" lies in the future; no coins for the time away");
+        } else {
+            trusted = true;
+        }
+    }
+
+    if (!producing()) {
+        allSecondsNow = 0;
+        coinNow = isCollect == 1 ? static_cast<int>(c) : 0;
+        if (isCollect == 1 && txtTime) txtTime->setText(kCollectNow);
+        else showNoCycle();
+    } else if (timeSpan >= static_cast<double>(allSeconds)) {
+        engine::Prefs::setInt(kIsCollect, 1);
+        isCollect = 1;
+        allSecondsNow = 0;
+        if (engine::Text* t = txtTime.get()) t->setText(kCollectNow);
+    } else {
+        int left = trusted ? engine::Prefs::getInt(kTimeQuit) : 0;
+        if (left <= 0 || left > allSeconds) left = allSeconds;
+        allSecondsNow = left - static_cast<int>(timeSpan);
+        if (isCollect == 0) startCountTime();
+    }
+
+    if (producing()) {
+        const int spent = allSeconds - allSecondsNow;
+        coinNow = (spent > 0 ? spent / allSecondsGiveOneCoin : 0) * static_cast<int>(r);
+    }
+    if (isCollect == 1) {
+        coinNow = static_cast<int>(c);
+        if (engine::Text* t = txtTime.get()) t->setText(kCollectNow);
+    }
+    if (c < static_cast<float>(coinNow)) coinNow = static_cast<int>(c);
+    if (coinNow < 0) coinNow = 0;
+    if (coinNow >= 1)
+        if (engine::GameObject* icon = iconNotiCoin.get()) icon->setActive(true);
+    setTextCoinMax();
+    saveCoinMax = c;
+}
+
+void buildCastle::onDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+void buildCastle::setTextCoinMax() {
+    const float c = cap();
+    if (engine::Text* t = txtCoin.get()) t->setText(std::to_string(coinNow) + " / " + capText(c));
+    fillOne = c > 0 ? static_cast<float>(coinNow) / c : 0.0f;
+    if (engine::Image* img = imgBar.get()) img->setFillAmount(fillOne);
+}
+
+void buildCastle::countTime() {
+    const float c = cap();
+    if (!(c > static_cast<float>(coinNow))) return;
+    if (!producing()) return;
+    allSecondsNow -= 1;
+    if (allSecondsNow > 0) {
+        if (engine::Text* t = txtTime.get()) t->setText(durationText(allSecondsNow));
+        if ((allSeconds - allSecondsNow) % allSecondsGiveOneCoin == 0) {
+            coinNow += static_cast<int>(rate());
+            if (engine::GameObject* icon = iconNotiCoin.get()) icon->setActive(true);
+            setTextCoinMax();
+        }
+    } else {
+        engine::Prefs::setInt(kIsCollect, 1);
+        isCollect = 1;
+        coinNow = static_cast<int>(c);
+        setTextCoinMax();
+        cancelInvoke("countTime");
+        if (engine::Text* t = txtTime.get()) t->setText(kCollectNow);
+    }
+}
+
+void buildCastle::update() {
+    engine::Input* in = world().findSystem<engine::Input>();
+    if (!in || !in->getMouseButtonUp(0)) return;
+    const engine::Vec2 up = in->releasePosition();
+    const engine::Vec2 down = in->pressPosition();
+    // A drag of the map that ends over the castle is a pan, not a tap.
+    if (std::hypot(up.x - down.x, up.y - down.y) > tapSlop) return;
+    const buildManager* m = buildManager::instance.get();
+    if (m && m->isOpenPupupUpgrade) return;
+    engine::Camera* cam = engine::Camera::main(world());
+    engine::PhysicsSystem* physics = world().findSystem<engine::PhysicsSystem>();
+    if (!cam || !physics) return;
+    const engine::Vec3 p = cam->screenToWorldPoint(engine::Vec3(up.x, up.y, 0.0f));
+    for (engine::Collider* col : physics->overlapPoint2D(engine::Vec2(p.x, p.y))) {
+        engine::GameObject& hit = col->gameObject();
+        if (hit.tag() == "getCoinCastle" && coinNow > 0) {
+            collect(hit);
+            return;
+        }
+    }
+}
+
+void buildCastle::collect(engine::GameObject& hit) {
+    engine::Prefs::setInt(kIsCollect, 0);
+    isCollect = 0;
+    if (engine::GameObject* icon = iconNotiCoin.get()) icon->setActive(false);
+    buildManager* m = buildManager::instance.get();
+    if (m) m->runSound("getCoin");
+    engine::Log::info(hit.name());
+    cancelInvoke("countTime");
+    infoPlayer::cointPlayer += coinNow;
+    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    // No coin flight here yet: the counter shows the payout at once.
+    if (m) m->updateCoinText();
+    coinNow = 0;
+    const float c = cap();
+    if (engine::Text* t = txtCoin.get()) t->setText("0 / " + capText(c));
+    if (engine::Image* img = imgBar.get()) img->setFillAmount(0);
+    allSecondsNow = allSeconds;
+    if (engine::Text* t = txtTime.get()) t->setText(producing() ? durationText(allSeconds) : kNoCycle);
+    startCountTime();
+}
+
+void buildCastle::backScene() {
+    engine::Prefs::setString(kDateQuit, world().clock().now().toText());
+    engine::Prefs::setInt(kTimeQuit, allSecondsNow);
+}
+
+void buildCastle::onApplicationPause(bool) { backScene(); }
+void buildCastle::onApplicationFocus(bool) { backScene(); }
+void buildCastle::onApplicationQuit() { backScene(); }
+
+void buildCastle::updateTimeCoin() {
+    cancelInvoke("countTime");
+    const float c = cap(), r = rate();
+    allSecondsGiveOneCoin = minutesGiveOneCoin > 0 ? minutesGiveOneCoin * 60 : 0;
+    const int fresh = cycleSeconds(c, r);
+    if (saveCoinMax != static_cast<float>(coinNow)) {
+        allHour = r > 0 ? c / r / 60.0f : 0.0f;
+        allSecondsNow = allSecondsNow + fresh - allSeconds;
+        allSeconds = fresh;
+    } else if (c <= static_cast<float>(coinNow)) {
+        allHour = r > 0 ? c / r / 60.0f : 0.0f;
+        allSeconds = fresh;
+        return;
+    } else {
+        engine::Prefs::setInt(kIsCollect, 0);
+        isCollect = 0;
+        allHour = r > 0 ? c / r / 60.0f : 0.0f;
+        allSecondsNow = fresh - cycleSeconds(saveCoinMax, r);
+        allSeconds = fresh;
+    }
+    setTextCoinMax();
+    startCountTime();
+}

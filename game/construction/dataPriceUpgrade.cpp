@@ -1,0 +1,52 @@
+#include "game/construction/dataPriceUpgrade.h"
+
+#include "game/construction/constructionProfile.h"
+#include "game/core/infoPlayer.h"
+
+engine::Ref<dataPriceUpgrade> dataPriceUpgrade::instance;
+
+void dataPriceUpgrade::describe(engine::TypeBuilder<dataPriceUpgrade>& t) {
+    t.field("listDataPriceConstruction", &dataPriceUpgrade::listDataPriceConstruction)
+        .field("countItemBuildOneSpawn", &dataPriceUpgrade::countItemBuildOneSpawn)
+        .field("iconNotiConstruction", &dataPriceUpgrade::iconNotiConstruction);
+    t.rule([](const dataPriceUpgrade& d, engine::RuleReport& r) {
+        int seen[kTypeConstructionCount] = {};
+        for (size_t i = 0; i < d.listDataPriceConstruction.size(); ++i) {
+            const auto& row = d.listDataPriceConstruction[i];
+            const int k = static_cast<int>(row.type);
+            if (k >= 0 && k < kTypeConstructionCount && ++seen[k] == 2)
+                r.fail("listDataPriceConstruction/" + std::to_string(i) + "/type",
+                       "a second row for " + std::string(typeConstructionName(row.type)));
+            if (row.itemUpgrade.size() < 2)
+                r.fail("listDataPriceConstruction/" + std::to_string(i) + "/itemUpgrade",
+                       "needs the build price and at least one upgrade price");
+        }
+        for (int k = 0; k < kTypeConstructionCount; ++k)
+            if (!seen[k])
+                r.fail("listDataPriceConstruction",
+                       "no row for " + std::string(typeConstructionName(static_cast<typeConstruction>(k))));
+        if (d.countItemBuildOneSpawn < 0) r.fail("countItemBuildOneSpawn", "must not be negative");
+    });
+}
+
+void dataPriceUpgrade::onDestroy() {
+    if (instance.get() == this) instance = nullptr;
+}
+
+int dataPriceUpgrade::minUpgrade() {
+    int best = -1;
+    for (const auto& row : listDataPriceConstruction) {
+        levelBuild = constructionProfile::level(row.type);
+        isBuild = constructionProfile::isBuild(row.type);
+        if (levelBuild >= 0 && isBuild == 1 && levelBuild < static_cast<int>(row.itemUpgrade.size()) - 1) {
+            const int price = row.itemUpgrade[static_cast<size_t>(levelBuild)];
+            if (best < 0 || price < best) best = price;
+        }
+    }
+    return best;
+}
+
+void dataPriceUpgrade::updateIconNoti() {
+    if (engine::GameObject* icon = iconNotiConstruction.get())
+        icon->setActive(infoPlayer::countItemBuild >= minUpgrade());
+}

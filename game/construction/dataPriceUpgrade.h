@@ -1,0 +1,30 @@
+#pragma once
+#include <vector>
+
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/construction/dataConstruction.h"
+
+// The run scene's copy of the building prices, so the main panel can show
+// that a building can be upgraded without the construction scene.
+class dataPriceUpgrade : public engine::Component {
+public:
+    static engine::Ref<dataPriceUpgrade> instance;
+
+    std::vector<dataPriceConstruction> listDataPriceConstruction;
+    int countItemBuildOneSpawn = 1; // build items a defeated boss grants
+    int levelBuild = 0;
+    int isBuild = 0;
+    // The main panel's construction badge.
+    engine::Ref<engine::GameObject> iconNotiConstruction;
+
+    void awake() override { instance = this; }
+    void start() override { updateIconNoti(); }
+    void onDestroy() override;
+
+    void updateIconNoti();
+    int minUpgrade();
+
+    static void describe(engine::TypeBuilder<dataPriceUpgrade>& t);
+};

@@ -1,0 +1,32 @@
+#pragma once
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/particles/ParticleEmitter.h"
+#include "game/construction/typeConstruction.h"
+
+// The build effect at a building just bought: a puff of smoke with the build
+// icon, and a second later the new picture, a second puff and the finishing
+// sound. The only place a purchased level's picture first shows.
+class hightLightBuild : public engine::Component {
+public:
+    static engine::Ref<hightLightBuild> instance;
+
+    engine::Ref<engine::ParticleEmitter> particleSystemSmoke1;
+    engine::Ref<engine::ParticleEmitter> particleSystemSmoke2;
+    engine::Ref<engine::GameObject> parentIconBuild;
+
+    void start() override;
+    void onDestroy() override;
+
+    void runHightLightBuild1(typeConstruction type, engine::Vec3 posBuild);
+    engine::Routine runHightLightBuild2(typeConstruction type);
+
+    static void describe(engine::TypeBuilder<hightLightBuild>& t) {
+        t.field("particleSystemSmoke1", &hightLightBuild::particleSystemSmoke1)
+            .field("particleSystemSmoke2", &hightLightBuild::particleSystemSmoke2)
+            .field("parentIconBuild", &hightLightBuild::parentIconBuild);
+    }
+};

@@ -1,0 +1,226 @@
+#include "ConstructionFixture.h"
+
+#include "engine/physics/PhysicsSystem.h"
+
+namespace {
+
+// Fresh castle: rate 10 a minute, cap 100, so a cycle is 600 s.
+class IdleCoins : public ConstructionFixture {
+public:
+    void leftAgo(double seconds, int timeQuit) {
+        engine::Prefs::setString("DateQuit", clock->now().addSeconds(-seconds).toText());
+        engine::Prefs::setInt("TimeQuit", timeQuit);
+    }
+};
+
+TEST(IdleCoinsText, CountdownTextHasHoursMinutesSecondsAndDaysFromOneOn) {
+    struct Case {
+        int seconds;
+        const char* text;
+    } cases[] = {{0, "00:00:00"}, {59, "00:00:59"}, {600, "00:10:00"}, {3661, "01:01:01"},
+                 {86399, "23:59:59"}, {86400, "1.00:00:00"}, {3 * 86400 + 3723, "3.01:02:03"}, {-5, "00:00:00"}};
+    for (const Case& c : cases) EXPECT_EQ(buildCastle::durationText(c.seconds), c.text) << c.seconds;
+}
+
+TEST(IdleCoinsText, ACycleIsTheTimeToFillTheCap) {
+    EXPECT_EQ(buildCastle::cycleSeconds(100, 10), 600);
+    EXPECT_EQ(buildCastle::cycleSeconds(100, 30), 200) << "ceil of 200.0";
+    EXPECT_EQ(buildCastle::cycleSeconds(100, 7), 858) << "ceil of 857.14";
+    EXPECT_EQ(buildCastle::cycleSeconds(100, 0), 0) << "no production: no cycle";
+    EXPECT_EQ(buildCastle::cycleSeconds(0, 10), 0);
+}
+
+TEST_F(IdleCoins, TheSceneStartCreditsTheTimeAway) {
+    struct Case {
+        const char* what;
+        double away;   // < 0: no "DateQuit"
+        int timeQuit;
+        int isCollect;
+        int coins, left;
+        const char* text; // nullptr: the countdown's own text
+    } cases[] = {
+        {"first start", -1, 0, 0, 0, 599, nullptr},
+        {"away 0 s", 0, 300, 0, 50, 299, nullptr},
+        {"a few minutes", 150, 400, 0, 50, 249, nullptr},
+        {"longer than was left, shorter than a cycle: full, countdown silent", 500, 100, 0, 100, -400, "scene text"},
+        {"days away", 3 * 86400, 50, 0, 100, 0, "COLLECT NOW"},
+        {"stored full", 10, 0, 1, 100, -10 + 600, "COLLECT NOW"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = engine::KeyValueStore::inMemory();
+        engine::Prefs::use(store.get());
+        world = std::make_unique<engine::World>();
+        auto ck = std::make_unique<engine::ManualClock>(engine::DateTime::fromParts(2026, 12, 23, 12, 0, 0));
+        clock = ck.get();
+        w().setClock(std::move(ck));
+        if (c.away >= 0) leftAgo(c.away, c.timeQuit);
+        engine::Prefs::setInt("isCollect", c.isCollect);
+        buildScene();
+        EXPECT_EQ(castle->allSeconds, 600);
+        EXPECT_EQ(castle->coinNow, c.coins);
+        if (!c.isCollect) {
+            EXPECT_EQ(castle->allSecondsNow, c.left);
+        }
+        EXPECT_EQ(castle->txtTime->text, c.text ? c.text : buildCastle::durationText(c.left));
+        EXPECT_EQ(castle->txtCoin->text, std::to_string(c.coins) + " / 100");
+        EXPECT_EQ(castle->iconNotiCoin->activeSelf(), c.coins >= 1);
+    }
+}
+
+TEST_F(IdleCoins, ALeavingTimeThatCannotBeTrustedCreditsNothing) {
+    for (const char* bad : {"yesterday-ish", "2027-01-01 00:00:00.000" /* after now: the clock was set back */}) {
+        SCOPED_TRACE(bad);
+        store = engine::KeyValueStore::inMemory();
+        engine::Prefs::use(store.get());
+        world = std::make_unique<engine::World>();
+        auto ck = std::make_unique<engine::ManualClock>(engine::DateTime::fromParts(2026, 12, 23, 12, 0, 0));
+        clock = ck.get();
+        w().setClock(std::move(ck));
+        engine::Prefs::setString("DateQuit", bad);
+        engine::Prefs::setInt("TimeQuit", 120);
+        buildScene();
+        EXPECT_EQ(castle->coinNow, 0);
+        EXPECT_EQ(castle->allSecondsNow, 599) << "the countdown restarts (and has ticked once)";
+        EXPECT_EQ(castle->isCollect, 0);
+    }
+}
+
+TEST_F(IdleCoins, TheCountdownAddsTheRateEachStepAndStopsFull) {
+    buildScene();
+    seconds(58.5);
+    EXPECT_EQ(castle->coinNow, 0);
+    seconds(1);
+    EXPECT_EQ(castle->coinNow, 10);
+    EXPECT_TRUE(castle->iconNotiCoin->activeSelf());
+    EXPECT_NEAR(castle->imgBar->fillAmount(), 0.1f, 1e-5);
+    seconds(540);
+    EXPECT_EQ(castle->coinNow, 100);
+    EXPECT_EQ(castle->txtTime->text, "COLLECT NOW");
+    EXPECT_EQ(engine::Prefs::getInt("isCollect"), 1);
+    EXPECT_FALSE(castle->isInvoking("countTime"));
+}
+
+TEST_F(IdleCoins, LeavingStoresTheTimeAndTheCountdownOnBackPauseAndQuit) {
+    buildScene();
+    seconds(10.5);
+    for (int k = 0; k < 3; ++k) {
+        engine::Prefs::setString("DateQuit", "");
+        clock->advance(1);
+        if (k == 0) castle->backScene();
+        if (k == 1) w().sendApplicationPause(true);
+        if (k == 2) w().sendApplicationQuit();
+        EXPECT_EQ(engine::Prefs::getString("DateQuit"), clock->now().toText()) << k;
+        EXPECT_EQ(engine::Prefs::getInt("TimeQuit"), castle->allSecondsNow);
+    }
+    // And the next start reads it back.
+    clock->advance(120);
+    const engine::DateTime later = clock->now();
+    world = std::make_unique<engine::World>();
+    auto ck = std::make_unique<engine::ManualClock>(later);
+    clock = ck.get();
+    w().setClock(std::move(ck));
+    buildScene();
+    EXPECT_EQ(castle->allSecondsNow, 589 - 120 - 1);
+    EXPECT_EQ(castle->coinNow, 20);
+}
+
+TEST_F(IdleCoins, NoProductionShowsNoCycleInsteadOfDividingByZero) {
+    auto rows = table();
+    rows[0].coinSpawn = {0, 0, 0};
+    buildScene(true, rows);
+    EXPECT_EQ(castle->allSeconds, 0);
+    EXPECT_EQ(castle->txtTime->text, buildCastle::kNoCycle);
+    seconds(120);
+    EXPECT_EQ(castle->coinNow, 0);
+}
+
+TEST_F(IdleCoins, AStepOfNoMinutesProducesNothing) {
+    buildScene(false);
+    auto* c = inactive("castle");
+    castle = c->addComponent<buildCastle>();
+    castle->minutesGiveOneCoin = 0;
+    castle->txtTime = w().createObject("time", &c->transform())->addComponent<engine::Text>();
+    c->setActive(true);
+    seconds(5);
+    EXPECT_EQ(castle->txtTime->text, buildCastle::kNoCycle);
+    EXPECT_EQ(castle->coinNow, 0);
+}
+
+// A bigger cap bought while the store sat exactly at the start cap keeps producing.
+TEST_F(IdleCoins, ABuildReTimesTheCycle) {
+    profile({{"countItemBuild", 10}});
+    leftAgo(3600, 0);
+    buildScene();
+    ASSERT_EQ(castle->coinNow, 100);
+    infoBuildConstruction::levelBuildCastle = 1; // cap 200, rate 20
+    manager->updateCoinPlus();
+    castle->updateTimeCoin();
+    EXPECT_EQ(castle->allSeconds, 600);
+    EXPECT_EQ(castle->allSecondsNow, 300) << "as if the time to fill the old cap had passed";
+    EXPECT_EQ(castle->isCollect, 0);
+    EXPECT_EQ(castle->txtCoin->text, "100 / 200");
+    seconds(60.5);
+    EXPECT_EQ(castle->coinNow, 120);
+}
+
+class Collect : public IdleCoins {
+public:
+    engine::GameObject* point = nullptr;
+    void SetUp() override {
+        IdleCoins::SetUp();
+        point = w().createObject("collectPoint");
+        point->setTag("getCoinCastle");
+        point->transform().setPosition({0, 0, 0});
+        point->addComponent<engine::BoxCollider>()->size = {2, 2, 1};
+    }
+    // The screen centre is the world origin for the fixture's camera.
+    void tap(float dx = 0) {
+        press(540, 960);
+        frames(1);
+        if (dx) {
+            move(540 + dx, 960);
+            frames(1);
+        }
+        release(540 + dx, 960);
+        frames(2);
+    }
+};
+
+TEST_F(Collect, ATapOnTheCastlePaysTheStoreAndStartsAFreshCycle) {
+    profile({{"cointPlayer", 7}});
+    leftAgo(3600, 0);
+    buildScene();
+    sounds();
+    tap();
+    EXPECT_EQ(infoPlayer::cointPlayer, 107);
+    EXPECT_EQ(engine::Prefs::getInt("cointPlayer"), 107);
+    EXPECT_EQ(engine::Prefs::getInt("isCollect"), 0);
+    EXPECT_EQ(castle->coinNow, 0);
+    EXPECT_EQ(castle->txtCoin->text, "0 / 100");
+    EXPECT_FALSE(castle->iconNotiCoin->activeSelf());
+    EXPECT_EQ(manager->coinText->text, "107");
+    EXPECT_THAT(sounds(), ::testing::Contains("audio/clip4/play"));
+    EXPECT_TRUE(castle->isInvoking("countTime"));
+    EXPECT_GE(castle->allSecondsNow, 598);
+}
+
+TEST_F(Collect, AnEmptyStoreADragOrATapBesideTheCastlePayNothing) {
+    profile({{"cointPlayer", 7}});
+    buildScene();
+    tap();
+    EXPECT_EQ(infoPlayer::cointPlayer, 7) << "empty store";
+    SetUp(); // a new world with a fresh collect point
+    leftAgo(3600, 0);
+    buildScene();
+    ASSERT_EQ(castle->coinNow, 100);
+    tap(200);
+    EXPECT_EQ(infoPlayer::cointPlayer, 7) << "a pan that ends over the castle";
+    press(40, 100);
+    frames(1);
+    release(40, 100);
+    frames(2);
+    EXPECT_EQ(infoPlayer::cointPlayer, 7) << "beside the collect point";
+}
+
+} // namespace

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "RunBinary.h"
+
+using nlohmann::json;
+
+namespace {
+
+// The run scene to the base and back, through the real binary: build with
+// build items from the store, leave, come back an hour later, collect.
+struct ConstructionJourney : ::testing::Test {
+    TempDir dir;
+    std::string data() const { return (dir.path / "data").string(); }
+    RunResult run(const std::string& script) {
+        const auto file = dir.write("script.json", script);
+        return runBinary({"--headless", "--data-dir", data(), "--scene", "SampleScene", "--clock",
+                          "2026-12-23T10:00:00", "--script", file.string(), "--report",
+                          (dir.path / "report.json").string()},
+                         dir.path);
+    }
+    json snapshot(const std::string& label) {
+        const json rep = json::parse(readFile(dir.path / "report.json"));
+        for (const json& s : rep["snapshots"])
+            if (s["label"] == label) return s;
+        ADD_FAILURE() << "no snapshot " << label;
+        return json::object();
+    }
+    static int key(const json& s, const char* k) {
+        return s["store"].contains(k) ? s["store"][k]["value"].get<int>() : 0;
+    }
+};
+
+TEST_F(ConstructionJourney, BuildLeaveComeBackAndCollect) {
+    ASSERT_EQ(runBinary({"store", "set", "countItemBuild", "int", "20", "--data-dir", data()}, dir.path).exitCode, 0);
+    const auto r = run(R"([
+        {"wait": 1}, {"click": "Canvas/PanelDaily/Frame/BtnClose"}, {"wait": 0.2},
+        {"click": "Canvas/PanelMain/BtnConstruction"}, {"wait": 0.5}, {"dump": "loading"}, {"wait": 1.5},
+        {"dump": "construction"},
+        {"click": "Canvas/BtnUpgrade"}, {"wait": 1.2},
+        {"click": "Canvas/PanelUpgrade/Popup/List/CardMarket/BtnBuild"}, {"wait": 3},
+        {"click": "Canvas/BtnUpgrade"}, {"wait": 1.2},
+        {"click": "Canvas/PanelUpgrade/Popup/List/CardCastle/BtnUpgrade"}, {"wait": 3},
+        {"dump": "built"},
+        {"click": "Canvas/BtnBack"}, {"wait": 2.5}, {"dump": "back"},
+        {"advanceClock": 3600},
+        {"click": "Canvas/PanelDaily/Frame/BtnClose"}, {"wait": 0.2},
+        {"click": "Canvas/PanelMain/BtnConstruction"}, {"wait": 2.5}, {"dump": "returned"},
+        {"pointerDown": [540, 900]}, {"wait": 0.1}, {"pointerUp": [540, 900]}, {"wait": 0.2},
+        {"dump": "collected"}
+    ])");
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+
+    const json loading = snapshot("loading");
+    EXPECT_EQ(loading["scene"], "SampleScene") << "held behind the bar";
+    EXPECT_EQ(loading["panels"], json::array({"PanelLoading"}));
+    EXPECT_EQ(snapshot("construction")["scene"], "SceneConstruction");
+
+    const json built = snapshot("built");
+    EXPECT_EQ(key(built, "isBuildMarket"), 1);
+    EXPECT_EQ(key(built, "levelBuildCastle"), 1);
+    EXPECT_EQ(key(built, "countConstructionBuild"), 1);
+    EXPECT_EQ(key(built, "countItemBuild"), 20 - 1 - 2) << "the market's build price and the castle's level-1 price";
+    bool built_sounds = false;
+    for (const json& s : built["sounds"]) built_sounds |= s["clip"] == "constructionBuildFinish";
+    EXPECT_TRUE(built_sounds);
+
+    const json back = snapshot("back");
+    EXPECT_EQ(back["scene"], "SampleScene");
+    EXPECT_FALSE(back["store"]["DateQuit"]["value"].get<std::string>().empty());
+    EXPECT_GT(key(back, "TimeQuit"), 0);
+
+    const json returned = snapshot("returned");
+    EXPECT_EQ(returned["scene"], "SceneConstruction");
+    EXPECT_EQ(key(returned, "isCollect"), 1) << "an hour away fills the store";
+
+    const json collected = snapshot("collected");
+    EXPECT_EQ(key(collected, "cointPlayer"), key(returned, "cointPlayer") + 120) << "the level-1 castle's cap";
+    EXPECT_EQ(key(collected, "isCollect"), 0);
+}
+
+} // namespace
