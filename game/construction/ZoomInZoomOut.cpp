@@ -1,4 +1,5 @@
 #include "game/construction/ZoomInZoomOut.h"
+#include "engine/core/SingleInstance.h"
 
 #include <algorithm>
 
@@ -75,7 +76,7 @@ void panStep(engine::World& world, engine::Camera& cam, engine::Vec3& drag, bool
 void ZoomInZoomOut::onEnable() {
     if (m_enabledOnce) return;
     m_enabledOnce = true;
-    instance = this;
+    engine::claimInstance(instance, this);
     mainCamera = getComponent<engine::Camera>();
     if (auto* map = sprMap.get()) mapEdgesOf(*map, mapMinX, mapMaxX, mapMinY, mapMaxY);
 }

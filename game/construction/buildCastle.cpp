@@ -1,4 +1,5 @@
 #include "game/construction/buildCastle.h"
+#include "engine/core/SingleInstance.h"
 
 #include <cmath>
 #include <cstdio>
@@ -98,7 +99,7 @@ void buildCastle::startCountTime() {
 }
 
 void buildCastle::start() {
-    instance = this;
+    engine::claimInstance(instance, this);
     const std::string dateQuit = engine::Prefs::getString(kDateQuit);
 
     const float c = cap(), r = rate();

@@ -1,4 +1,5 @@
 #include "game/construction/buildManager.h"
+#include "engine/core/SingleInstance.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,7 @@ void buildManager::describe(engine::TypeBuilder<buildManager>& t) {
 }
 
 void buildManager::awake() {
-    instance = this;
+    engine::claimInstance(instance, this);
     updateCoinPlus();
 }
 

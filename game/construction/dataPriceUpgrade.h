@@ -3,6 +3,7 @@
 
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Ref.h"
 #include "game/construction/dataConstruction.h"
 
@@ -19,7 +20,7 @@ public:
     // The main panel's construction badge.
     engine::Ref<engine::GameObject> iconNotiConstruction;
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
     void start() override { updateIconNoti(); }
     void onDestroy() override;
 

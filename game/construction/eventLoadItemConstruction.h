@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/Ref.h"
 
 // The list of building cards in the upgrade pop-up, rebuilt from the profile
@@ -13,7 +14,7 @@ public:
     engine::Ref<engine::GameObject> parentItem;
     int levelConstructionNow = 0; // not used
 
-    void awake() override { instance = this; }
+    void awake() override { engine::claimInstance(instance, this); }
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

@@ -1,10 +1,11 @@
 #include "game/construction/hightLightBuild.h"
+#include "engine/core/SingleInstance.h"
 
 #include "game/construction/buildManager.h"
 
 engine::Ref<hightLightBuild> hightLightBuild::instance;
 
-void hightLightBuild::start() { instance = this; }
+void hightLightBuild::start() { engine::claimInstance(instance, this); }
 
 void hightLightBuild::onDestroy() {
     if (instance.get() == this) instance = nullptr;
