@@ -14,15 +14,16 @@
 #include "engine/store/Prefs.h"
 #include "engine/view/Camera.h"
 #include "game/construction/buildManager.h"
+#include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 
 engine::Ref<buildCastle> buildCastle::instance;
 
 namespace {
 
-constexpr const char* kDateQuit = "DateQuit";
-constexpr const char* kTimeQuit = "TimeQuit";
-constexpr const char* kIsCollect = "isCollect";
+constexpr const char* kDateQuit = storeKey::DateQuit;
+constexpr const char* kTimeQuit = storeKey::TimeQuit;
+constexpr const char* kIsCollect = storeKey::isCollect;
 
 // A float's ceiling as an int, saturating instead of overflowing.
 int ceilToInt(double v) {
@@ -224,8 +225,7 @@ void buildCastle::collect(engine::GameObject& hit) {
     if (m) m->runSound("getCoin");
     engine::Log::info(hit.name());
     cancelInvoke("countTime");
-    infoPlayer::cointPlayer += coinNow;
-    infoPlayer::save("cointPlayer", infoPlayer::cointPlayer);
+    profile::add(infoPlayer::cointPlayer, coinNow);
     // No coin flight here yet: the counter shows the payout at once.
     if (m) m->updateCoinText();
     coinNow = 0;

@@ -1,6 +1,6 @@
 #include "game/construction/constructionProfile.h"
 
-#include "engine/store/Prefs.h"
+#include "game/core/Profile.h"
 #include "game/core/infoBuildConstruction.h"
 
 namespace constructionProfile {
@@ -48,43 +48,23 @@ int isBuild(typeConstruction t) {
 }
 
 const char* levelKey(typeConstruction t) {
-    switch (t) {
-    case typeConstruction::Castle: return "levelBuildCastle";
-    case typeConstruction::Market: return "levelBuildMarket";
-    case typeConstruction::Bank: return "levelBuildBank";
-    case typeConstruction::Gate: return "levelBuildGate";
-    case typeConstruction::Barrack: return "levelBuildBarrack";
-    case typeConstruction::Library: return "levelBuildLibrary";
-    case typeConstruction::Lake: return "levelBuildlake";
-    }
-    return "";
+    const int* f = levelField(t);
+    const ProfileField* row = f ? profile::find(*f) : nullptr;
+    return row ? row->key : "";
 }
 
 const char* builtKey(typeConstruction t) {
-    switch (t) {
-    case typeConstruction::Castle: return "";
-    case typeConstruction::Market: return "isBuildMarket";
-    case typeConstruction::Bank: return "isBuildBank";
-    case typeConstruction::Gate: return "isBuildGate";
-    case typeConstruction::Barrack: return "isBuildBarrack";
-    case typeConstruction::Library: return "isBuildLibrary";
-    case typeConstruction::Lake: return "isBuildLake";
-    }
-    return "";
+    const int* f = builtField(t);
+    const ProfileField* row = f ? profile::find(*f) : nullptr;
+    return row ? row->key : "";
 }
 
 void setLevel(typeConstruction t, int value) {
-    if (int* f = levelField(t)) {
-        *f = value;
-        engine::Prefs::setInt(levelKey(t), value);
-    }
+    if (int* f = levelField(t)) profile::set(*f, value);
 }
 
 void setBuilt(typeConstruction t) {
-    if (int* f = builtField(t)) {
-        *f = 1;
-        engine::Prefs::setInt(builtKey(t), 1);
-    }
+    if (int* f = builtField(t)) profile::set(*f, 1);
 }
 
 } // namespace constructionProfile

@@ -7,6 +7,7 @@
 #include "game/construction/buildCastle.h"
 #include "game/construction/buildManager.h"
 #include "game/construction/constructionProfile.h"
+#include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 
 void itemUpgradeConstruction::describe(engine::TypeBuilder<itemUpgradeConstruction>& t) {
@@ -120,8 +121,7 @@ void itemUpgradeConstruction::eventUpgrade() {
     if (!canSpend(true)) return;
     m_spent = true;
     constructionProfile::setLevel(typeConstructionItem, constructionProfile::level(typeConstructionItem) + 1);
-    infoPlayer::countItemBuild -= moneyUpgrade;
-    infoPlayer::save("countItemBuild", infoPlayer::countItemBuild);
+    profile::add(infoPlayer::countItemBuild, -moneyUpgrade);
     if (m) m->updateItemBuild();
     setInfoItem();
     if (m) {
@@ -138,10 +138,8 @@ void itemUpgradeConstruction::eventBuildConstruction() {
     if (m) m->runSound("click");
     if (!canSpend(false)) return;
     m_spent = true;
-    infoPlayer::countItemBuild -= moneyUpgrade;
-    infoPlayer::save("countItemBuild", infoPlayer::countItemBuild);
-    infoPlayer::countConstructionBuild += 1;
-    infoPlayer::save("countConstructionBuild", infoPlayer::countConstructionBuild);
+    profile::add(infoPlayer::countItemBuild, -moneyUpgrade);
+    profile::add(infoPlayer::countConstructionBuild, 1);
     constructionProfile::setBuilt(typeConstructionItem);
     setInfoItem();
     if (m) {
