@@ -237,8 +237,14 @@ bool Renderer::init(const Options& options, std::string& error, std::vector<std:
         if (!SpriteRasterizer::load(options.spritesFile, sprites, problem)) {
             warnings.push_back("sprites: " + problem + "; images are drawn as plain rectangles");
         } else {
-            for (const auto& s : sprites)
-                if (!m_atlas->addSprite(s)) {
+            // Tallest first: shelves of like heights waste little of the atlas.
+            std::vector<const SpriteImage*> order;
+            order.reserve(sprites.size());
+            for (const auto& s : sprites) order.push_back(&s);
+            std::stable_sort(order.begin(), order.end(),
+                             [](const SpriteImage* a, const SpriteImage* b) { return a->height > b->height; });
+            for (const SpriteImage* sp : order)
+                if (const SpriteImage& s = *sp; !m_atlas->addSprite(s)) {
                     warnings.push_back("sprites: the texture atlas is full; sprite \"" + s.name + "\" is drawn plain");
                     break;
                 }

@@ -2,6 +2,7 @@
 
 #include "game/construction/constructionProfile.h"
 #include "game/core/infoPlayer.h"
+#include "game/meta/eventUpgrade.h"
 
 engine::Ref<dataPriceUpgrade> dataPriceUpgrade::instance;
 
@@ -47,6 +48,9 @@ int dataPriceUpgrade::minUpgrade() {
 }
 
 void dataPriceUpgrade::updateIconNoti() {
-    if (engine::GameObject* icon = iconNotiConstruction.get())
-        icon->setActive(infoPlayer::countItemBuild >= minUpgrade());
+    // The badge is the upgrade panel's, when the scene gives this copy none of its own.
+    engine::GameObject* icon = iconNotiConstruction.get();
+    if (!icon)
+        if (eventUpgrade* panel = eventUpgrade::instance.get()) icon = panel->iconNotiConstruction.get();
+    if (icon) icon->setActive(infoPlayer::countItemBuild >= minUpgrade());
 }

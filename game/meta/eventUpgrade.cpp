@@ -7,6 +7,7 @@
 #include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "game/combat/playerManager.h"
+#include "game/construction/dataPriceUpgrade.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
@@ -61,8 +62,8 @@ void eventUpgrade::onEnable() {
 std::string eventUpgrade::todayText() const { return world().clock().now().format("yyyy:MM:dd"); }
 
 void eventUpgrade::updateBadges() {
-    // The construction badge belongs to the building table, which sets it
-    // when build items reach the cheapest step; none here yet leaves it hidden.
+    // The construction badge: build items reach the cheapest building step.
+    if (auto* prices = dataPriceUpgrade::instance.get()) prices->updateIconNoti();
     if (auto* o = iconNotiDaily.get()) o->setActive(engine::Prefs::getString("timeDailySave") != todayText());
     if (auto* o = iconNotiSpin.get()) o->setActive(engine::Prefs::getInt("isSpinReward") == 0);
 }
