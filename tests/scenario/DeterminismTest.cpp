@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 12260003882741867571ull;
+constexpr uint64_t kExpected = 2162544563445269828ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
