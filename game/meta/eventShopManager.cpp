@@ -101,6 +101,8 @@ void eventShopManager::loadItemShop(typeShop type) {
         engine::GameObject* o = content.instantiate(prbItemShop, &parent->transform());
         eventItemShop* c = o ? o->getComponent<eventItemShop>() : nullptr;
         if (!c) continue;
+        // Named by category and id, so scripts and logs can point at a card.
+        o->setName(std::string(typeShopName(type)) + std::to_string(r.id));
         c->id = r.id;
         c->priceItem = r.priceItem;
         if (auto* icon = c->iconItem.get()) icon->sprite = r.sprIcon;
