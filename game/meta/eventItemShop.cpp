@@ -50,7 +50,7 @@ void show(engine::Ref<engine::GameObject>& o, bool on) {
 } // namespace
 
 std::string eventItemShop::videoKey() const {
-    return (typeItem == typeShop::Skin ? "countVideoSkin" : "countVideoHat") + std::to_string(id);
+    return profile::familyKey(typeItem == typeShop::Skin ? storeKey::countVideoSkin : storeKey::countVideoHat, id);
 }
 
 bool eventItemShop::isOwned() const {

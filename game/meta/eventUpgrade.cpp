@@ -64,8 +64,8 @@ std::string eventUpgrade::todayText() const { return world().clock().now().forma
 void eventUpgrade::updateBadges() {
     // The construction badge: build items reach the cheapest building step.
     if (auto* prices = dataPriceUpgrade::instance.get()) prices->updateIconNoti();
-    if (auto* o = iconNotiDaily.get()) o->setActive(engine::Prefs::getString("timeDailySave") != todayText());
-    if (auto* o = iconNotiSpin.get()) o->setActive(engine::Prefs::getInt("isSpinReward") == 0);
+    if (auto* o = iconNotiDaily.get()) o->setActive(engine::Prefs::getString(storeKey::timeDailySave) != todayText());
+    if (auto* o = iconNotiSpin.get()) o->setActive(engine::Prefs::getInt(storeKey::isSpinReward) == 0);
 }
 
 void eventUpgrade::updatePrice() {

@@ -5,6 +5,7 @@
 
 #include "engine/core/SingleInstance.h"
 #include "engine/store/Prefs.h"
+#include "game/core/Profile.h"
 
 engine::Ref<menuProductShop> menuProductShop::instance;
 
@@ -55,9 +56,9 @@ void menuProductShop::awake() {
 
 const char* menuProductShop::openKeyPrefix(typeShop type) {
     switch (type) {
-    case typeShop::Skin: return "SkinsOpen";
-    case typeShop::Gun: return "GunOpen";
-    case typeShop::Hat: return "HatOpen";
+    case typeShop::Skin: return storeKey::SkinsOpen;
+    case typeShop::Gun: return storeKey::GunOpen;
+    case typeShop::Hat: return storeKey::HatOpen;
     default: return "";
     }
 }
@@ -79,6 +80,8 @@ std::vector<int>& menuProductShop::openListOf(typeShop type) {
     default: m_noneOpen.clear(); return m_noneOpen;
     }
 }
+
+std::string menuProductShop::openKey(typeShop type, int id) { return profile::familyKey(openKeyPrefix(type), id); }
 
 bool menuProductShop::contains(const std::vector<int>& list, int id) {
     return std::find(list.begin(), list.end(), id) != list.end();

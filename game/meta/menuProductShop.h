@@ -31,7 +31,7 @@ public:
     std::vector<menuProduct>& rowsOf(typeShop type);
     std::vector<int>& openListOf(typeShop type);
     static const char* openKeyPrefix(typeShop type); // "SkinsOpen", "GunOpen", "HatOpen"; "" for Null
-    static std::string openKey(typeShop type, int id) { return openKeyPrefix(type) + std::to_string(id); }
+    static std::string openKey(typeShop type, int id);
 
     static bool contains(const std::vector<int>& list, int id);
     // Adds the id once and writes its "Open" key = 1: what every reward does.
