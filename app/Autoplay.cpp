@@ -1,6 +1,8 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 #include <cctype>
 #include <cmath>
 
@@ -10,8 +12,18 @@
 #include "app/Snapshot.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/physics/Collider.h"
 #include "game/GameSnapshot.h"
+#include "game/run/Drag.h"
+#include "game/run/GameManager.h"
+#include "game/combat/allyPlayer.h"
+#include "game/run/cointBonus.h"
+#include "game/run/eventKey.h"
+#include "game/run/eventObstacles.h"
+#include "game/run/giftBox.h"
 #include "game/run/eventPanelGame.h"
+#include "game/run/obsBearTrap.h"
+#include "game/run/onTriggerButton.h"
 #include "game/ui/eventPanelGamePlay.h"
 #include "engine/ui/Image.h"
 
@@ -51,6 +63,86 @@ int buttonScore(const std::string& name) {
     return best;
 }
 
+// Lanes a thumb steers between, and how far ahead it looks (world units).
+constexpr std::array<float, 7> kLanes{-3.3f, -2.2f, -1.1f, 0.0f, 1.1f, 2.2f, 3.3f};
+constexpr float kLookAhead = 16.0f;
+constexpr float kHalfWidth = 1.1f; // of the crowd's corridor
+
+// What lies ahead on the track: colliders to keep out of; buttons to take
+// (the doors across the road open only on theirs); pickups and waiting allies.
+struct TrackAhead {
+    std::vector<engine::Ref<engine::Collider>> danger;
+    std::vector<engine::Ref<engine::Collider>> wanted;
+    std::vector<engine::Ref<engine::Collider>> pickups;
+    std::vector<engine::Ref<allyPlayer>> allies;
+    engine::Ref<GameManager> level;
+
+    void refresh(engine::World& w) {
+        GameManager* run = GameManager::instancerManager.get();
+        if (level == run) return;
+        level = run;
+        danger.clear();
+        swept.clear();
+        wanted.clear();
+        pickups.clear();
+        allies.clear();
+        auto add = [&](engine::Component* c, std::vector<engine::Ref<engine::Collider>>& to) {
+            for (engine::Collider* col : c->gameObject().getComponents<engine::Collider>()) to.emplace_back(col);
+        };
+        for (auto* h : w.findObjectsOfType<eventObstacles>(true)) add(h, danger);
+        for (auto* t : w.findObjectsOfType<obsBearTrap>(true)) add(t, danger);
+        for (auto* b : w.findObjectsOfType<onTriggerButton>(true)) add(b, b->type == typeButtonObs::Door ? wanted : danger);
+        for (auto* k : w.findObjectsOfType<eventKey>(true)) add(k, pickups);
+        for (auto* g : w.findObjectsOfType<giftBox>(true)) add(g, pickups);
+        for (auto* c : w.findObjectsOfType<cointBonus>(true)) add(c, pickups);
+        for (auto* a : w.findObjectsOfType<allyPlayer>(true)) allies.emplace_back(a);
+    }
+
+    // Where each danger has been seen so far: a swinging or turning part
+    // is avoided over its whole sweep once watched for a cycle.
+    std::vector<engine::Bounds> swept;
+
+    void watch() {
+        swept.resize(danger.size(), engine::Bounds{engine::Vec3(1e9f), engine::Vec3(-1e9f)});
+        for (size_t i = 0; i < danger.size(); ++i)
+            if (engine::Collider* c = danger[i].get(); c && c->isActiveAndEnabled()) {
+                const engine::Bounds b = c->bounds();
+                swept[i].encapsulate(b.min);
+                swept[i].encapsulate(b.max);
+            }
+    }
+
+    // Cost of running down a lane from z: near danger counts most.
+    float cost(float lane, float z) const {
+        auto overlapBounds = [&](const engine::Bounds& b, float& dz) {
+            if (b.max.x < lane - kHalfWidth || b.min.x > lane + kHalfWidth) return false;
+            if (b.max.z < z - 1.0f || b.min.z > z + kLookAhead || b.min.y > 2.0f) return false;
+            dz = std::max(0.0f, b.min.z - z);
+            return true;
+        };
+        auto overlap = [&](const engine::Collider& c, float& dz) {
+            if (!c.isActiveAndEnabled()) return false;
+            const engine::Bounds b = c.bounds();
+            if (b.max.x < lane - kHalfWidth || b.min.x > lane + kHalfWidth) return false;
+            if (b.max.z < z - 1.0f || b.min.z > z + kLookAhead || b.min.y > 2.0f) return false;
+            dz = std::max(0.0f, b.min.z - z);
+            return true;
+        };
+        float total = 0, dz = 0;
+        for (size_t i = 0; i < danger.size(); ++i)
+            if (auto* c = danger[i].get(); c && c->isActiveAndEnabled() && i < swept.size() && overlapBounds(swept[i], dz))
+                total += 10.0f + (kLookAhead - dz);
+        for (auto& r : wanted)
+            if (auto* c = r.get(); c && overlap(*c, dz)) total -= 30.0f;
+        for (auto& r : pickups)
+            if (auto* c = r.get(); c && overlap(*c, dz)) total -= 2.0f;
+        for (auto& r : allies)
+            if (allyPlayer* a = r.get(); a && !a->isAllyPlayer && !a->isDied)
+                if (auto* c = a->capsule.get(); c && overlap(*c, dz)) total -= 3.0f;
+        return total;
+    }
+};
+
 } // namespace
 
 bool Autoplay::answerScreen() {
@@ -88,9 +180,12 @@ bool Autoplay::playOneLevel(int index, std::string& error) {
             return false;
         }
     }
-    // Hold to run; weave a little, as a thumb does.
+    // Hold to run; weave a little, as a thumb does, and steer out of the way
+    // of what would kill the crowd.
     bridge::pointerDown(w, hold);
     double t = 0, atEnd = 0;
+    float pointerX = kHoldX;
+    TrackAhead ahead;
     while (t < kMaxSecondsPerLevel && !w.hasQuit()) {
         m_app.step(kFrame);
         t += kFrame;
@@ -98,7 +193,21 @@ bool Autoplay::playOneLevel(int index, std::string& error) {
         // Past the end of the track with nothing to end the level: stop running.
         if (atTrackEnd()) atEnd += kFrame;
         if (atEnd > 1) break;
-        bridge::pointerMove(w, {kHoldX + 120.0f * static_cast<float>(std::sin(t * 1.3)), kHoldY});
+        ahead.refresh(w);
+        ahead.watch();
+        Drag* carrier = Drag::instance.get();
+        const engine::Vec3 at = carrier ? carrier->transform().position() : engine::Vec3(0.0f);
+        // The cheapest lane ahead; the weave's own while nothing is better (of equally bad ones, the nearest).
+        float goal = 1.6f * static_cast<float>(std::sin(t * 1.3));
+        float best = ahead.cost(goal, at.z);
+        for (float lane : kLanes) {
+            const float c = ahead.cost(lane, at.z);
+            if (c < best || (c == best && best > 0 && std::abs(lane - at.x) < std::abs(goal - at.x))) best = c, goal = lane;
+        }
+        // A pixel of drag moves the crowd about 0.0135 units over the next frames.
+        const float step = std::clamp((goal - at.x) * 7.0f, -40.0f, 40.0f);
+        pointerX = std::clamp(pointerX + step, 40.0f, 1040.0f);
+        bridge::pointerMove(w, {pointerX, kHoldY});
     }
     bridge::pointerUp(w, hold);
     m_app.step(kFrame);
