@@ -13,9 +13,11 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/store/Prefs.h"
 #include "engine/view/Camera.h"
+#include "engine/view/Screen.h"
 #include "game/construction/buildManager.h"
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
+#include "game/ui/eventAniCoint.h"
 
 engine::Ref<buildCastle> buildCastle::instance;
 
@@ -223,11 +225,12 @@ void buildCastle::collect(engine::GameObject& hit) {
     if (engine::GameObject* icon = iconNotiCoin.get()) icon->setActive(false);
     buildManager* m = buildManager::instance.get();
     if (m) m->runSound("getCoin");
+    flyCoinsFrom(hit);
     engine::Log::info(hit.name());
     cancelInvoke("countTime");
+    // Paid before the flight lands; each landing coin redraws the counter.
     profile::add(infoPlayer::cointPlayer, coinNow);
-    // No coin flight here yet: the counter shows the payout at once.
-    if (m) m->updateCoinText();
+    if (!eventAniCoint::instance && m) m->updateCoinText();
     coinNow = 0;
     const float c = cap();
     if (engine::Text* t = txtCoin.get()) t->setText("0 / " + capText(c));
@@ -235,6 +238,20 @@ void buildCastle::collect(engine::GameObject& hit) {
     allSecondsNow = allSeconds;
     if (engine::Text* t = txtTime.get()) t->setText(producing() ? durationText(allSeconds) : kNoCycle);
     startCountTime();
+}
+
+void buildCastle::flyCoinsFrom(engine::GameObject& hit) {
+    eventAniCoint* coins = eventAniCoint::instance.get();
+    engine::Camera* cam = engine::Camera::main(world());
+    if (!coins || !cam) return;
+    // The burst starts over the collect point on screen: its screen point in
+    // the units of the flight's parent (the interface canvas).
+    const engine::Vec3 screen = cam->worldToScreenPoint(hit.transform().position());
+    const engine::Vec3 ui = world().system<engine::Screen>().toUiSpace(engine::Vec3(screen.x, screen.y, 0.0f));
+    engine::Transform* parent = coins->transform().parent();
+    engine::Vec3 local = parent ? parent->inverseTransformPoint(ui) : ui;
+    local.z = 0;
+    coins->runAniCointInConstruction(local);
 }
 
 void buildCastle::backScene() {

@@ -63,5 +63,6 @@ private:
     bool producing() const; // the cycle has a length and a step time
     void startCountTime();
     void collect(engine::GameObject& hit);
+    void flyCoinsFrom(engine::GameObject& hit);
     void showNoCycle();
 };

@@ -13,6 +13,7 @@
 #include "game/construction/constructionProfile.h"
 #include "game/construction/hightLightBuild.h"
 #include "game/core/infoPlayer.h"
+#include "game/ui/eventAniCoint.h"
 #include "game/ui/eventLoadingInGame.h"
 
 engine::Ref<buildManager> buildManager::instance;
@@ -86,6 +87,13 @@ void buildManager::describe(engine::TypeBuilder<buildManager>& t) {
 
 void buildManager::awake() {
     engine::claimInstance(instance, this);
+    // Each coin of a collect's flight lands on this scene's counter.
+    eventAniCoint::landedInConstruction = [] {
+        if (buildManager* m = buildManager::instance.get()) {
+            m->updateCoinText();
+            m->runSound("coin");
+        }
+    };
     updateCoinPlus();
 }
 
@@ -97,7 +105,10 @@ void buildManager::start() {
 }
 
 void buildManager::onDestroy() {
-    if (instance.get() == this) instance = nullptr;
+    if (instance.get() == this) {
+        instance = nullptr;
+        eventAniCoint::landedInConstruction = nullptr;
+    }
 }
 
 dataConstruction* buildManager::getDataConstruction(typeConstruction type) {

@@ -62,7 +62,7 @@ void itemUpgradeConstruction::setInfoItem() {
     if (auto* t = txtName.get()) {
         std::string name(typeConstructionName(typeConstructionItem));
         for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        t->setText(name + "  LV " + std::to_string(levelConstructionNow + 1));
+        t->setText(isBuild == 1 ? name + "  LV " + std::to_string(levelConstructionNow + 1) : name);
     }
     // The template has steps for the longest table; a shorter one shows only its own.
     if (engine::GameObject* steps = parentStep.get())

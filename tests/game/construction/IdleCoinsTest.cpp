@@ -1,6 +1,8 @@
 #include "ConstructionFixture.h"
 
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/ui/Canvas.h"
+#include "game/ui/eventAniCoint.h"
 
 namespace {
 
@@ -203,6 +205,36 @@ TEST_F(Collect, ATapOnTheCastlePaysTheStoreAndStartsAFreshCycle) {
     EXPECT_THAT(sounds(), ::testing::Contains("audio/clip4/play"));
     EXPECT_TRUE(castle->isInvoking("countTime"));
     EXPECT_GE(castle->allSecondsNow, 598);
+}
+
+TEST_F(Collect, TheCoinsFlyFromTheCastleAndEachLandingRedrawsTheCounter) {
+    profile({{"cointPlayer", 7}});
+    leftAgo(3600, 0);
+    buildScene();
+    // The flight on a screen canvas: two coins and the counter at the top left.
+    auto* canvas = w().createObject("canvas");
+    canvas->addComponent<engine::Canvas>();
+    auto* fly = inactive("coinFly", canvas);
+    auto* flight = fly->addComponent<eventAniCoint>();
+    auto* coins = w().createObject("small", &fly->transform());
+    for (int i = 0; i < 2; ++i) w().createObject("coin", &coins->transform())->setActive(false);
+    flight->cointSmall = coins;
+    flight->posEnd = w().createObject("counter", &canvas->transform());
+    flight->posEnd->transform().setLocalPosition({-400, 900, 0});
+    fly->setActive(true);
+    frames(1);
+    sounds();
+    tap();
+    EXPECT_EQ(infoPlayer::cointPlayer, 107) << "paid before the coins land";
+    EXPECT_EQ(manager->coinText->text, "7") << "redrawn by the landing coins, not at once";
+    const engine::Vec3 start = fly->transform().localPosition();
+    EXPECT_NEAR(start.x, 0, 1e-3) << "over the collect point: the screen's centre here";
+    EXPECT_NEAR(start.y, 0, 1e-3);
+    seconds(2.5);
+    EXPECT_EQ(manager->coinText->text, "107");
+    int coinSounds = 0;
+    for (auto& snd : sounds()) coinSounds += snd == "audio/clip5/play";
+    EXPECT_EQ(coinSounds, 2) << "one per landing coin";
 }
 
 TEST_F(Collect, AnEmptyStoreADragOrATapBesideTheCastlePayNothing) {
