@@ -60,7 +60,9 @@ engine::Routine eventLoadingInGame::runAniLoading(bool isLoadSceneConstruction, 
         if (!op || op->failed()) {
             const std::string name = isLoadSceneConstruction ? "SceneConstruction" : "SampleScene";
             engine::Log::error("loading: the scene \"" + name + "\" could not be loaded; staying here");
-            if (engine::Text* t = txtMessage.get()) t->setText("Could not open " + name + ". Please try again.");
+            if (engine::Text* t = txtMessage.get())
+                t->setText(isLoadSceneConstruction ? "The base could not be opened. Please try again."
+                                                   : "The road could not be opened. Please try again.");
             backToWhereItCameFrom();
         }
     } else if (eventPanelGame* panels = eventPanelGame::instance.get()) {
