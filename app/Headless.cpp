@@ -53,6 +53,7 @@ int runHeadless(const Options& options) {
         json& snaps = runner.report()["snapshots"];
         snaps.push_back(Snapshot::take(app, "end"));
     }
+    ok = runner.checkFailures() && ok;
     std::string writeError;
     if (!writeReport(runner.report(), reportFile, writeError)) {
         std::cerr << "bannerroad: " << writeError << "\n";

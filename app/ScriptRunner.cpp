@@ -97,7 +97,17 @@ bool ScriptRunner::run() {
         }
         if (stop || m_app.world().hasQuit()) break;
     }
-    return true;
+    return checkFailures();
+}
+
+bool ScriptRunner::checkFailures() {
+    const engine::World& w = m_app.world();
+    if (w.failureCount() == 0 || m_report["result"] == "error") return m_report["result"] != "error";
+    m_error = std::to_string(w.failureCount()) + (w.failureCount() == 1 ? " callback" : " callbacks") +
+              " failed; the first: " + w.firstFailure();
+    m_report["result"] = "error";
+    m_report["error"] = m_error;
+    return false;
 }
 
 bool writeReport(const json& report, const std::string& file, std::string& error) {

@@ -36,6 +36,9 @@ public:
 
     // Runs frames for `seconds` of simulated time.
     void runFrames(double seconds);
+    // A callback that threw (the world's guard caught it) fails the run:
+    // the report says "error" with the first message. False when failed.
+    bool checkFailures();
 
 private:
     bool runStep(const ScriptStep& s, bool& stop);

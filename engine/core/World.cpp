@@ -15,15 +15,19 @@ std::vector<World*>& liveWorlds() {
 constexpr double kTimeEpsilon = 1e-7;
 
 template <class F>
-void guard(const Component* who, const char* what, F&& fn) {
+void guard(const Component* who, const char* what, F&& fn, World* where = nullptr) {
+    std::string message;
     try {
         fn();
+        return;
     } catch (const std::exception& e) {
-        Log::error((who ? who->typeName() + " on " + who->gameObject().path() : std::string("world")) + ": " + what +
-                   " failed: " + e.what());
+        message = (who ? who->typeName() + " on " + who->gameObject().path() : std::string("world")) + ": " + what +
+                  " failed: " + e.what();
     } catch (...) {
-        Log::error((who ? who->typeName() : std::string("world")) + ": " + what + " failed");
+        message = (who ? who->typeName() : std::string("world")) + ": " + what + " failed";
     }
+    Log::error(message);
+    if (World* w = who ? &who->world() : where) w->noteFailure(std::move(message));
 }
 } // namespace
 
@@ -55,7 +59,16 @@ World::~World() {
 
 World* World::current() { return liveWorlds().empty() ? nullptr : liveWorlds().back(); }
 
-void World::guarded(const Component* who, const char* what, const std::function<void()>& fn) { guard(who, what, fn); }
+void World::guarded(const Component* who, const char* what, const std::function<void()>& fn) { guard(who, what, fn, this); }
+
+void World::noteFailure(std::string message) {
+    if (m_failureCount++ == 0) m_firstFailure = std::move(message);
+}
+
+void World::clearFailures() {
+    m_failureCount = 0;
+    m_firstFailure.clear();
+}
 
 void World::addSystem(std::type_index type, std::unique_ptr<Subsystem> s) {
     Subsystem* raw = s.get();
@@ -454,7 +467,7 @@ static bool advance(Routine::Handle h) {
 bool World::resume(RoutineEntry& e) {
     bool running = false;
     Component* owner = e.owner.get();
-    guard(owner, "coroutine", [&] { running = advance(e.handle); });
+    guard(owner, "coroutine", [&] { running = advance(e.handle); }, this);
     if (running) {
         auto& p = innermost(e.handle).promise();
         e.resumeAt = p.wait == Routine::Wait::Seconds ? m_time + p.seconds : m_time;
@@ -594,7 +607,7 @@ void World::step(double dt) {
 
     auto boundary = std::move(m_frameBoundary);
     m_frameBoundary.clear();
-    for (auto& fn : boundary) guard(nullptr, "frame boundary", fn);
+    for (auto& fn : boundary) guard(nullptr, "frame boundary", fn, this);
 }
 
 void World::sendApplicationFocus(bool focused) {

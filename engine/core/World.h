@@ -147,6 +147,12 @@ public:
     // Runs a callback, turning an escaping exception into a log line naming
     // who failed, so one broken component cannot stop the game.
     void guarded(const Component* who, const char* what, const std::function<void()>& fn);
+    // Exceptions the guard caught, and the first one's message. Tests and
+    // headless reports fail on a count above zero unless they expect it.
+    int failureCount() const { return m_failureCount; }
+    const std::string& firstFailure() const { return m_firstFailure; }
+    void noteFailure(std::string message);
+    void clearFailures();
 
     // Calls not yet run or cancelled, and routines not yet ended or stopped.
     size_t pendingInvokeCount() const;
@@ -230,6 +236,8 @@ private:
     uint64_t m_routineSeq = 0;
     int m_batchDepth = 0;
     bool m_quit = false;
+    int m_failureCount = 0;
+    std::string m_firstFailure;
     bool m_tearingDown = false;
 };
 

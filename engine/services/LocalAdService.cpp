@@ -90,7 +90,9 @@ void LocalAdService::pump(uint64_t frame) {
         try {
             a.done(a.completed, m_config.advertiser);
         } catch (const std::exception& e) {
-            Log::error(std::string("ads: rewarded video callback failed: ") + e.what());
+            std::string message = std::string("ads: rewarded video callback failed: ") + e.what();
+            Log::error(message);
+            if (onFailure) onFailure(std::move(message));
         }
     }
     m_delivering.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -46,6 +47,8 @@ public:
     // Called once per frame, at its start, on the main thread.
     void pump(uint64_t frame);
     size_t waitingCount() const;
+    // Told of a completion callback that threw (the world counts it as a failure).
+    std::function<void(std::string)> onFailure;
 
 private:
     struct Answer {

@@ -15,6 +15,7 @@ Services::Services(World& world, ServiceSettings settings) : m_world(world), m_s
     m_ads = std::make_unique<LocalAdService>(
         m_journal, LocalAdService::Config{m_settings.adOutcome, m_settings.advertiser, m_settings.rewardedSeconds,
                                           m_settings.interstitialSeconds});
+    m_ads->onFailure = [&world](std::string message) { world.noteFailure(std::move(message)); };
     m_analytics = std::make_unique<LocalAnalyticsService>(m_journal, dir.empty() ? dir : dir / "analytics.jsonl",
                                                           [&world] { return world.clock().now().toText(); });
     m_notifications = std::make_unique<LocalNotificationService>(m_journal, dir.empty() ? dir : dir / "notifications.json",

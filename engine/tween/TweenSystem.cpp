@@ -389,7 +389,7 @@ bool TweenSystem::begin(uint32_t i, GameObject* object) {
             try {
                 h.from.x = c.getter();
             } catch (const std::exception& e) {
-                Log::error(std::string("tween: reading the start value failed: ") + e.what());
+                failed(std::string("tween: reading the start value failed: ") + e.what());
                 return false;
             }
         }
@@ -451,7 +451,7 @@ void TweenSystem::apply(uint32_t i, GameObject* object, float e) {
             try {
                 c.setter(h.from.x + (h.to.x - h.from.x) * e);
             } catch (const std::exception& ex) {
-                Log::error(std::string("tween: writing the value failed: ") + ex.what());
+                failed(std::string("tween: writing the value failed: ") + ex.what());
                 h.phase = Phase::Dead;
             }
         }
@@ -543,10 +543,15 @@ void TweenSystem::fire(std::function<void()>& fn) {
     try {
         fn();
     } catch (const std::exception& e) {
-        Log::error(std::string("tween callback failed: ") + e.what());
+        failed(std::string("tween callback failed: ") + e.what());
     } catch (...) {
-        Log::error("tween callback failed");
+        failed("tween callback failed");
     }
+}
+
+void TweenSystem::failed(std::string message) {
+    Log::error(message);
+    m_world.noteFailure(std::move(message));
 }
 
 // ---- by target ---------------------------------------------------------------

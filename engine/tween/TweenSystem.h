@@ -145,6 +145,8 @@ private:
     template <class F>
     int forTopLevelOf(const Object* target, F&& fn);
 
+    // Logs a failed callback or accessor and counts it on the world.
+    void failed(std::string message);
     World& m_world;
     uint32_t m_id = 0;
     std::vector<std::unique_ptr<Hot[]>> m_hot;

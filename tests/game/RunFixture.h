@@ -72,7 +72,13 @@ public:
         world->system<engine::Input>();
         engine::Log::clear();
     }
+    // A test that makes a callback throw on purpose sets this.
+    bool failuresExpected = false;
+
     void TearDown() override {
+        if (world && !failuresExpected) {
+            EXPECT_EQ(world->failureCount(), 0) << "a callback failed: " << world->firstFailure();
+        }
         world.reset();
         engine::Prefs::use(nullptr);
     }

@@ -126,7 +126,7 @@ Outcome play(const Options& o, std::function<void()> frameHook = {}, const char*
     EXPECT_TRUE(app.start(error)) << error;
     ScriptRunner runner(app, script(steps));
     runner.frameHook = std::move(frameHook);
-    EXPECT_TRUE(runner.run()) << runner.error();
+    EXPECT_TRUE(runner.run()) << runner.error(); // also fails on a callback that threw
     return {stateHash(app), orderFreeHash(app)};
 }
 

@@ -147,6 +147,9 @@ protected:
         bridge::setScreenSize(w(), 1080, 1920);
         seconds(0.5);
     }
+    void TearDown() override {
+        if (app) EXPECT_EQ(w().failureCount(), 0) << "a callback failed: " << w().firstFailure();
+    }
 
     engine::World& w() { return app->world(); }
     void seconds(double s) {
