@@ -148,7 +148,9 @@ protected:
         seconds(0.5);
     }
     void TearDown() override {
-        if (app) EXPECT_EQ(w().failureCount(), 0) << "a callback failed: " << w().firstFailure();
+        if (app) {
+            EXPECT_EQ(w().failureCount(), 0) << "a callback failed: " << w().firstFailure();
+        }
     }
 
     engine::World& w() { return app->world(); }
