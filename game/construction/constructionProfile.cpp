@@ -47,18 +47,6 @@ int isBuild(typeConstruction t) {
     return f ? *f : 0;
 }
 
-const char* levelKey(typeConstruction t) {
-    const int* f = levelField(t);
-    const ProfileField* row = f ? profile::find(*f) : nullptr;
-    return row ? row->key : "";
-}
-
-const char* builtKey(typeConstruction t) {
-    const int* f = builtField(t);
-    const ProfileField* row = f ? profile::find(*f) : nullptr;
-    return row ? row->key : "";
-}
-
 void setLevel(typeConstruction t, int value) {
     if (int* f = levelField(t)) profile::set(*f, value);
 }

@@ -11,10 +11,7 @@ namespace constructionProfile {
 
 int level(typeConstruction type);
 int isBuild(typeConstruction type);
-// Store keys: "levelBuildCastle" ... "levelBuildlake"; "isBuildMarket" ...
-// "isBuildLake" ("" for the castle).
-const char* levelKey(typeConstruction type);
-const char* builtKey(typeConstruction type);
+// Purchases: the new level or the built flag, stored under its key at once.
 void setLevel(typeConstruction type, int level);
 void setBuilt(typeConstruction type);
 

@@ -98,6 +98,20 @@ TEST_F(Cards, ACardDrawsItsBuildingsState) {
     }
 }
 
+TEST_F(Cards, ATableOfOneLevelShowsItsCardCompletedAndFull) {
+    auto rows = table();
+    rows[0].maxLevel = 1; // the bar would divide by zero
+    buildScene(false, rows);
+    makeCard(T::Castle);
+    EXPECT_FLOAT_EQ(card->imgProcessBar->fillAmount(), 1.0f);
+    EXPECT_TRUE(card->titleCompleted->activeSelf());
+    EXPECT_FALSE(card->btnUpgrade->activeSelf());
+    infoPlayer::countItemBuild = 50;
+    card->eventUpgrade();
+    EXPECT_EQ(infoBuildConstruction::levelBuildCastle, 0) << "no level to go to";
+    EXPECT_EQ(infoPlayer::countItemBuild, 50);
+}
+
 TEST_F(Cards, ButtonsWorkOnlyWhenTheBuildItemsSuffice) {
     profile({{"countItemBuild", 2}});
     buildScene(false);
