@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/store/Prefs.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/view/Camera.h"
 #include "engine/view/Screen.h"
 #include "game/construction/buildManager.h"
@@ -206,6 +207,8 @@ void buildCastle::update() {
     if (std::hypot(up.x - down.x, up.y - down.y) > tapSlop) return;
     const buildManager* m = buildManager::instance.get();
     if (m && m->isOpenPupupUpgrade) return;
+    // A press on a button of the interface is the button's, not the castle's.
+    if (engine::UiSystem* ui = world().findSystem<engine::UiSystem>(); ui && (ui->hitTest(down) || ui->hitTest(up))) return;
     engine::Camera* cam = engine::Camera::main(world());
     engine::PhysicsSystem* physics = world().findSystem<engine::PhysicsSystem>();
     if (!cam || !physics) return;

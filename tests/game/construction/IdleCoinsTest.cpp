@@ -253,6 +253,19 @@ TEST_F(Collect, AnEmptyStoreADragOrATapBesideTheCastlePayNothing) {
     release(40, 100);
     frames(2);
     EXPECT_EQ(infoPlayer::cointPlayer, 7) << "beside the collect point";
+    // A button of the interface over the castle takes the tap.
+    auto* canvas = w().createObject("canvas");
+    canvas->addComponent<engine::Canvas>();
+    auto* b = w().createObject("button", &canvas->transform());
+    b->addComponent<engine::RectTransform>()->setSizeDelta({300, 300});
+    b->addComponent<engine::Image>();
+    b->addComponent<engine::Button>();
+    frames(1);
+    tap();
+    EXPECT_EQ(infoPlayer::cointPlayer, 7) << "under a button";
+    b->setActive(false);
+    tap();
+    EXPECT_EQ(infoPlayer::cointPlayer, 107);
 }
 
 } // namespace
