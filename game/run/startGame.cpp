@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/meta/eventShopManager.h"
 #include "game/run/GameManager.h"
 #include "game/run/eventPanelGame.h"
 
@@ -16,6 +17,9 @@ void startGame::onPointerDown(const engine::PointerEvent&) { pressStart(); }
 void startGame::onPointerUp(const engine::PointerEvent&) { releaseStart(); }
 
 bool startGame::covered() {
+    // The shop is a screen over the main screen, outside the panel switcher.
+    if (eventShopManager* shop = eventShopManager::instance.get(); shop && shop->gameObject().activeInHierarchy())
+        return true;
     eventPanelGame* panels = eventPanelGame::instance.get();
     if (!panels) return false;
     for (int k = 0; k < kPanelTypeCount; ++k) {

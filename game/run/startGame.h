@@ -26,7 +26,7 @@ public:
 
     static void describe(engine::TypeBuilder<startGame>& t);
 
-    // A screen other than the main screen and the run HUD is up.
+    // A screen other than the main screen and the run HUD is up (the shop counts).
     static bool covered();
 
 private:

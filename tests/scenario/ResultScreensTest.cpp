@@ -19,6 +19,7 @@
 #include "game/run/GameManager.h"
 #include "game/run/eventHomVang.h"
 #include "game/run/eventPanelGame.h"
+#include "game/run/startGame.h"
 #include "game/siege/castleManager.h"
 #include "game/ui/eventPanelWin.h"
 
@@ -160,6 +161,17 @@ TEST_F(ResultScreens, FiveWinsAndALossPayStoreAndRouteOn) {
     seconds(1.5);
     EXPECT_TRUE(shown(panelType::PanelMain));
     EXPECT_TRUE(active("Canvas/BtnStart/Hint")) << "the hint is back on the main screen";
+
+    // The shop covers the start area too: no hint under it, and a press there starts nothing.
+    ASSERT_TRUE(click("Canvas/PanelMain/MainMeta/BtnShop"));
+    app->step(kFrame);
+    EXPECT_FALSE(active("Canvas/BtnStart/Hint"));
+    w().findIncludingInactive("Canvas/BtnStart")->getComponent<startGame>()->pressStart();
+    app->step(kFrame);
+    EXPECT_TRUE(shown(panelType::PanelMain)) << "the run did not start under the shop";
+    ASSERT_TRUE(click("Canvas/PanelShop/Frame/BtnClose"));
+    app->step(kFrame);
+    EXPECT_TRUE(active("Canvas/BtnStart/Hint"));
 }
 
 } // namespace

@@ -36,7 +36,9 @@ TEST_P(RatePromptAnswers, StoreTheAnswerAndHideThePrompt) {
     EXPECT_EQ(infoPlayer::isRate, a.isRate);
     const auto urls = w().system<engine::Services>().journal().takeUrls();
     EXPECT_EQ(urls.size(), a.storePage ? 1u : 0u);
-    if (a.storePage) EXPECT_EQ(urls[0], "market://details?id=" + w().system<engine::Services>().applicationId());
+    if (a.storePage) {
+        EXPECT_EQ(urls[0], "market://details?id=" + w().system<engine::Services>().applicationId());
+    }
     EXPECT_FLOAT_EQ(rate->bgRate->transform().localScale().x, a.scale);
     EXPECT_EQ(sounds(), std::vector<std::string>{"audioSourceClick/audioClipClick/play"}) << "one click per press";
 }

@@ -336,7 +336,9 @@ TEST_P(ProgressBar, CommitsAtOnceAndWrapsAt100) {
     EXPECT_EQ(win->txtProcess->text.back(), '%');
     seconds(1.5);
     EXPECT_EQ(win->panelGiftProcess->activeSelf(), c.gift);
-    if (c.gift) EXPECT_EQ(win->iconGiftProcess->sprite.name, win->listDataProcess[size_t(c.index)].sprIcon.name);
+    if (c.gift) {
+        EXPECT_EQ(win->iconGiftProcess->sprite.name, win->listDataProcess[size_t(c.index)].sprIcon.name);
+    }
     EXPECT_FLOAT_EQ(nextScale(), 1.0f) << "the next button comes in either way";
 }
 
