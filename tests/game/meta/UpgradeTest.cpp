@@ -63,6 +63,14 @@ public:
         o->setActive(true);
     }
 
+    void buy(productUpgrade kind) {
+        switch (kind) {
+        case productUpgrade::Dame: up->upgradeDame(); break;
+        case productUpgrade::Armor: up->upgradeArmor(); break;
+        case productUpgrade::Monney: up->upgradeMonney(); break;
+        }
+    }
+
     void withHeroAnimator() {
         buildCatalogue();
         buildHero();
@@ -120,13 +128,13 @@ TEST_F(Upgrade, CoinsExactlyEqualToThePriceBuyWithCoinsAndLeaveNothing) {
 
 TEST_F(Upgrade, VideoUpgradesRaiseTheLevelForFreeAndOnlyDamageAndArmourTheHitPoints) {
     struct Case {
-        void (eventUpgrade::*buy)();
+        productUpgrade kind;
         const char* key;
         int hp;
     };
-    const Case cases[] = {{&eventUpgrade::upgradeDame, "levelUpDame", 1},
-                          {&eventUpgrade::upgradeArmor, "levelUpArmor", 1},
-                          {&eventUpgrade::upgradeMonney, "levelUpMoney", 0}};
+    const Case cases[] = {{productUpgrade::Dame, "levelUpDame", 1},
+                          {productUpgrade::Armor, "levelUpArmor", 1},
+                          {productUpgrade::Monney, "levelUpMoney", 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         restart();
@@ -134,8 +142,8 @@ TEST_F(Upgrade, VideoUpgradesRaiseTheLevelForFreeAndOnlyDamageAndArmourTheHitPoi
         infoPlayer::load();
         buildPrices(100, 100);
         buildCards();
-        (up->*c.buy)();
-        (up->*c.buy)(); // pressed again while the video plays
+        buy(c.kind);
+        buy(c.kind); // pressed again while the video plays
         EXPECT_EQ(Prefs::getInt(c.key), 0); // nothing before the video ends
         frames(2);
         EXPECT_EQ(Prefs::getInt(c.key), 1);
