@@ -49,7 +49,10 @@ int infoPower::tickLoss(int base, int ratio, int level) {
     return base * ((ratio / 100) * level + 1);
 }
 
-int infoPower::income(int cointGift, float raitoPlus, int levelUpMoney) {
-    const float plus = static_cast<float>(cointGift) * (raitoPlus / 100.0f) * static_cast<float>(levelUpMoney);
-    return static_cast<int>(static_cast<float>(cointGift) + plus);
+float infoPower::incomePlus(float cointGift, float raitoPlus, int levelUpMoney) {
+    return cointGift * (raitoPlus / 100.0f) * static_cast<float>(levelUpMoney);
+}
+
+int infoPower::income(float cointGift, float raitoPlus, int levelUpMoney) {
+    return static_cast<int>(cointGift + incomePlus(cointGift, raitoPlus, levelUpMoney));
 }

@@ -63,8 +63,11 @@ public:
     static int tickLoss(int base, int ratio, int level);
     int normalLoss(int levelMinusHp) const { return tickLoss(hpMinusBase, ratioHpMinus, levelMinusHp); }
     int bossLoss(int levelMinusHp) const { return tickLoss(hpBoosMinusBase, ratioBossHpMinus, levelMinusHp); }
-    // Coins a result panel pays: cointGift + cointGift × (raitoPlus / 100) × levelUpMoney, truncated.
-    static int income(int cointGift, float raitoPlus, int levelUpMoney);
+    // The extra of a result panel's payout: cointGift × (raitoPlus / 100) × levelUpMoney,
+    // in single precision and in that order. The base is a float (10.5 is a base).
+    static float incomePlus(float cointGift, float raitoPlus, int levelUpMoney);
+    // Coins a result panel pays: cointGift + the extra, truncated toward zero.
+    static int income(float cointGift, float raitoPlus, int levelUpMoney);
 
     static void describe(engine::TypeBuilder<infoPower>& t);
 };

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "game/core/infoPower.h"
+
 // Numbers as the result panels print them: a whole float without a decimal
 // part ("50"), anything else with up to seven significant digits ("50.5").
 inline std::string plainNumber(float v) {
@@ -19,10 +21,10 @@ inline std::string plainNumber(float v) {
 // The extra payout of a result panel: base × (percent / 100) × income level,
 // in single precision and in that order.
 inline float incomePlus(float cointGift, float raitoPlus, int levelUpMoney) {
-    return cointGift * (raitoPlus / 100.0f) * static_cast<float>(levelUpMoney);
+    return infoPower::incomePlus(cointGift, raitoPlus, levelUpMoney);
 }
 
 // Whole coins paid: base plus extra, truncated toward zero.
 inline int incomeTotal(float cointGift, float raitoPlus, int levelUpMoney) {
-    return static_cast<int>(cointGift + incomePlus(cointGift, raitoPlus, levelUpMoney));
+    return infoPower::income(cointGift, raitoPlus, levelUpMoney);
 }

@@ -33,6 +33,24 @@ TEST(Balance, TheFirstRowOfAKindWins) {
     EXPECT_FLOAT_EQ(p.getByType(character::BossWitch)->hpBase, 7);
     EXPECT_EQ(p.getByType(character::BossArcher), nullptr);
     EXPECT_FLOAT_EQ(p.hitPointsOf(character::BossArcher, 3), 0);
+
+    menuUpgrade m;
+    m.listPrice = {{productUpgrade::Dame, 10, 100}, {productUpgrade::Armor, 20, 100}, {productUpgrade::Armor, 90, 300}};
+    EXPECT_EQ(m.getByType(productUpgrade::Armor)->priceBase, 20);
+    EXPECT_EQ(m.priceOf(productUpgrade::Armor, 1), 40) << "priced from the first Armor row";
+}
+
+// The crowd's loss against a boss has a base and a ratio of its own; the
+// defenders' loss (and the crowd's without a boss) uses the normal pair.
+TEST(Balance, BossAndNormalTickLossesUseTheirOwnBaseAndRatio) {
+    infoPower p;
+    p.hpMinusBase = 5;
+    p.ratioHpMinus = 100;
+    p.hpBoosMinusBase = 7;
+    p.ratioBossHpMinus = 300;
+    EXPECT_EQ(p.normalLoss(2), 15);
+    EXPECT_EQ(p.bossLoss(2), 49);
+    EXPECT_EQ(p.bossLoss(0), 7);
 }
 
 struct LossCase {
@@ -67,6 +85,8 @@ TEST(Balance, IncomeTruncatesAndAddsPercentPerLevel) {
     EXPECT_EQ(infoPower::income(57, 10, 0), 57);
     EXPECT_EQ(infoPower::income(100, 10, 3), 130);
     EXPECT_EQ(infoPower::income(15, 10, 1), 16); // 16.5 truncated
+    EXPECT_EQ(infoPower::income(10.5f, 100, 1), 21) << "the base is not cut to a whole number first";
+    EXPECT_EQ(infoPower::income(10.5f, 100, 0), 10);
 }
 
 } // namespace
