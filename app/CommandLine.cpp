@@ -1,9 +1,17 @@
 #include "app/CommandLine.h"
 
 #include <charconv>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <system_error>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/core/Clock.h"
+
+#include <optional>
 
 namespace {
 
@@ -12,11 +20,29 @@ bool parseInt(const std::string& s, long long& out) {
     return ec == std::errc{} && p == s.data() + s.size();
 }
 
-bool parseDouble(const std::string& s, double& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return end == s.c_str() + s.size();
+// Plain decimal seconds: digits, an optional fraction and exponent. No sign,
+// no hex, no "inf" or "nan", which strtod would all take.
+bool parseSeconds(const std::string& s, double& out) {
+    size_t i = 0, digits = 0;
+    auto run = [&] {
+        size_t n = 0;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i, ++n;
+        return n;
+    };
+    digits += run();
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        digits += run();
+    }
+    if (digits == 0) return false;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        if (run() == 0) return false;
+    }
+    if (i != s.size()) return false;
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out);
 }
 
 } // namespace
@@ -61,8 +87,21 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         return cl;
     };
     for (size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        // "--name=value" is "--name value".
+        std::string a = args[i];
+        std::optional<std::string> inlineValue;
+        if (a.rfind("--", 0) == 0)
+            if (const size_t eq = a.find('='); eq != std::string::npos) {
+                inlineValue = a.substr(eq + 1);
+                a.resize(eq);
+            }
+        bool valueTaken = false;
         auto value = [&](std::string& out) {
+            valueTaken = true;
+            if (inlineValue) {
+                out = *inlineValue;
+                return true;
+            }
             if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) return false;
             out = args[++i];
             return true;
@@ -135,15 +174,29 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             o.screenshot = v;
         } else if (a == "--exit-after") {
             double s;
-            if (!value(v) || !parseDouble(v, s) || s < 0) return fail("--exit-after needs seconds of 0 or more");
+            if (!value(v) || !parseSeconds(v, s) || s > 366.0 * 24 * 3600)
+                return fail("--exit-after needs decimal seconds of 0 or more, such as 2.5");
             o.exitAfter = s;
         } else {
             return fail("unknown option '" + a + "'");
         }
+        if (inlineValue && !valueTaken) return fail(a + " takes no value");
     }
     if (o.headless && o.ads && *o.ads == Options::Ads::Interactive)
         return fail("--ads interactive needs a window: use complete or cancel with --headless");
     if (o.autoplay && !o.headless) return fail("--autoplay runs headless: add --headless");
     if (o.autoplay && o.script) return fail("--autoplay and --script cannot be combined");
+    // A report that cannot be written must not cost a whole run first.
+    if (o.report && o.mode == Options::Mode::Play) {
+        if (o.report->empty()) return fail("--report needs a file");
+        const std::filesystem::path file(*o.report);
+        const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+        std::error_code ec;
+        if (std::filesystem::is_directory(file, ec)) return fail("--report: '" + *o.report + "' is a folder");
+        if (!std::filesystem::is_directory(dir, ec))
+            return fail("--report: the folder '" + dir.string() + "' does not exist");
+        if (::access(dir.c_str(), W_OK | X_OK) != 0)
+            return fail("--report: the folder '" + dir.string() + "' cannot be written");
+    }
     return cl;
 }

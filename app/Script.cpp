@@ -6,17 +6,23 @@
 
 #include <nlohmann/json.hpp>
 
-using nlohmann::json;
+#include "engine/content/JsonReader.h"
+
+using json = nlohmann::ordered_json;
 
 namespace {
 
 constexpr double kMaxSeconds = 24 * 3600.0 * 366; // a year of simulated time is plenty
 
+// A point on the 1080 x 1920 script screen, edges included: a finger off
+// the screen would press nothing and stay down.
 bool point(const json& v, float& x, float& y) {
     if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) return false;
-    x = v[0].get<float>();
-    y = v[1].get<float>();
-    return std::isfinite(x) && std::isfinite(y);
+    const double dx = v[0].get<double>(), dy = v[1].get<double>();
+    if (!(dx >= 0 && dx <= 1080 && dy >= 0 && dy <= 1920)) return false;
+    x = static_cast<float>(dx);
+    y = static_cast<float>(dy);
+    return true;
 }
 
 bool seconds(const json& v, double& out) {
@@ -29,10 +35,8 @@ bool seconds(const json& v, double& out) {
 
 std::optional<Script> Script::parse(const std::string& text, const std::string& fileName, std::string& error) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = fileName + ": not valid JSON: " + e.what();
+    if (std::string why = engine::JsonReader::check(text, doc); !why.empty()) {
+        error = fileName + ": " + why;
         return std::nullopt;
     }
     if (!doc.is_array()) {
@@ -57,12 +61,12 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (!seconds(v, s.seconds)) return bad("\"wait\" needs seconds of 0 or more");
         } else if (key == "pointerDown" || key == "pointerMove" || key == "pointerUp") {
             s.kind = key == "pointerDown" ? K::PointerDown : key == "pointerMove" ? K::PointerMove : K::PointerUp;
-            if (!point(v, s.x, s.y)) return bad("\"" + key + "\" needs [x, y]");
+            if (!point(v, s.x, s.y)) return bad("\"" + key + "\" needs [x, y] on the 1080 x 1920 screen");
         } else if (key == "drag") {
             s.kind = K::Drag;
             if (!v.is_object() || !v.contains("from") || !v.contains("to") || !v.contains("seconds"))
                 return bad("\"drag\" needs {\"from\": [x, y], \"to\": [x, y], \"seconds\": s}");
-            if (!point(v["from"], s.x, s.y) || !point(v["to"], s.toX, s.toY)) return bad("\"drag\" points are [x, y]");
+            if (!point(v["from"], s.x, s.y) || !point(v["to"], s.toX, s.toY)) return bad("\"drag\" points are [x, y] on the 1080 x 1920 screen");
             if (!seconds(v["seconds"], s.seconds)) return bad("\"drag\" needs seconds of 0 or more");
             for (auto it = v.begin(); it != v.end(); ++it)
                 if (it.key() != "from" && it.key() != "to" && it.key() != "seconds")

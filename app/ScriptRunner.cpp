@@ -111,7 +111,8 @@ bool ScriptRunner::checkFailures() {
 }
 
 bool writeReport(const json& report, const std::string& file, std::string& error) {
-    const std::string text = report.dump(2) + "\n";
+    // Texts from the store or the log may hold broken UTF-8: replaced, not thrown over.
+    const std::string text = report.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
     if (file.empty()) {
         std::cout << text;
         return true;

@@ -10,6 +10,8 @@
 #ifdef BR_HAS_DESKTOP
 #include "app/Application.h"
 #include "app/DesktopMain.h"
+#include "engine/content/ContentValidator.h"
+#include "engine/render/SpriteRasterizer.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -24,7 +26,16 @@ int main(int argc, char** argv) {
     case Options::Mode::Help: std::cout << CommandLine::usage(); return 0;
     case Options::Mode::Version: std::cout << AppInfo::name() << " " << AppInfo::version() << "\n"; return 0;
     case Options::Mode::Store: return runStoreTool(o.storeArgs, std::cout, std::cerr);
-    case Options::Mode::ValidateContent: return runValidateContent(o);
+    case Options::Mode::ValidateContent:
+#ifdef BR_HAS_DESKTOP
+        // The sprite drawings are checked where the renderer is built in.
+        engine::ContentValidator::instance().addFileRule("sprites.json", [](const engine::ContentFile& f,
+                                                                            engine::ContentProblems& out) {
+            std::vector<engine::SpriteImage> images;
+            engine::SpriteRasterizer::rasterize(f.text, f.file, images, out);
+        });
+#endif
+        return runValidateContent(o);
     case Options::Mode::Play: break;
     }
     if (o.headless) return runHeadless(o);

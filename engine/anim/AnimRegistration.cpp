@@ -16,11 +16,7 @@ void registerAnimComponents(ComponentRegistry& registry) {
 
     auto& validator = ContentValidator::instance();
     validator.addFileRule("anim/**", [](const ContentFile& f, ContentProblems& out) {
-        try {
-            AnimatorController::fromText(f.text, f.file);
-        } catch (const AnimatorControllerError& e) {
-            out.push_back({e.file(), e.path(), e.problem()});
-        }
+        AnimatorController::read(f.text, f.file, out);
     });
     // A controller field names a file of anim/ without its extension ("Character", "Boss/Witch").
     validator.addNameSource(FieldKind::Controller, [](const std::string& contentDir) {

@@ -1,11 +1,15 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/content/JsonReader.h"
+#include "engine/core/Log.h"
 
 namespace engine {
 
@@ -15,7 +19,7 @@ using nlohmann::json;
 // problem is.
 class AnimatorControllerParser {
 public:
-    explicit AnimatorControllerParser(std::string source) : m_source(std::move(source)) {}
+    AnimatorControllerParser(std::string source, JsonReader& reader) : m_source(std::move(source)), m_reader(reader) {}
 
     std::shared_ptr<const AnimatorController> parse(const json& root, std::string name) {
         auto c = std::make_shared<AnimatorController>();
@@ -52,8 +56,12 @@ public:
         return c;
     }
 
+    // The first problem ends the read: what comes after it would mostly
+    // follow from it. Thrown only inside this parser and caught by read().
+    struct Stop {};
     [[noreturn]] void fail(const std::string& path, const std::string& problem) const {
-        throw AnimatorControllerError(m_source, path, problem);
+        m_reader.problem(path, problem);
+        throw Stop{};
     }
 
 private:
@@ -80,8 +88,7 @@ private:
     float number(const json& o, const char* k, const std::string& path, float fallback, float min) const {
         if (!o.contains(k)) return fallback;
         const json& v = o[k];
-        if (!v.is_number()) fail(key(path, k), "expected a number");
-        const float f = v.get<float>();
+        const float f = floatOf(v, key(path, k));
         if (f < min) fail(key(path, k), "must be at least " + trimmed(min));
         return f;
     }
@@ -91,9 +98,14 @@ private:
         return o[k].get<bool>();
     }
     Vec3 vec3(const json& v, const std::string& path) const {
-        if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
-            fail(path, "expected three numbers [x, y, z]");
-        return Vec3(v[0].get<float>(), v[1].get<float>(), v[2].get<float>());
+        if (!v.is_array() || v.size() != 3) fail(path, "expected three numbers [x, y, z]");
+        return Vec3(floatOf(v[0], at(path, 0)), floatOf(v[1], at(path, 1)), floatOf(v[2], at(path, 2)));
+    }
+    float floatOf(const json& v, const std::string& path) const {
+        if (!v.is_number()) fail(path, "expected a number");
+        const double d = v.get<double>();
+        if (!(std::fabs(d) <= 3.0e38)) fail(path, "expected a number that fits a float");
+        return static_cast<float>(d);
     }
     static std::string trimmed(float f) {
         std::ostringstream s;
@@ -117,8 +129,7 @@ private:
         if (p.contains("default")) {
             const json& d = p["default"];
             if (out.type == AnimParamType::Float) {
-                if (!d.is_number()) fail(key(path, "default"), "expected a number for a float parameter");
-                out.defaultFloat = d.get<float>();
+                out.defaultFloat = floatOf(d, key(path, "default"));
             } else if (out.type == AnimParamType::Bool) {
                 if (!d.is_boolean()) fail(key(path, "default"), "expected true or false for a bool parameter");
                 out.defaultBool = d.get<bool>();
@@ -191,8 +202,9 @@ private:
         if (e.contains("arg")) {
             const json& a = e["arg"];
             if (a.is_boolean()) out.arg = a.get<bool>();
-            else if (a.is_number_integer()) out.arg = a.get<int>();
-            else if (a.is_number()) out.arg = a.get<float>();
+            else if (a.is_number_integer() && a.get<double>() >= -2147483648.0 && a.get<double>() <= 2147483647.0)
+                out.arg = a.get<int>();
+            else if (a.is_number()) out.arg = floatOf(a, key(path, "arg"));
             else if (a.is_string()) out.arg = a.get<std::string>();
             else fail(key(path, "arg"), "expected a number, true or false, or a text");
         }
@@ -261,33 +273,58 @@ private:
     }
 
     float requiredNumber(const json& v, const std::string& path) const {
-        if (!v.is_number()) fail(path, "expected a number");
-        return v.get<float>();
+        return floatOf(v, path);
     }
 
     std::string m_source;
+    JsonReader& m_reader;
 };
 
-std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::string_view text, const std::string& source) {
-    AnimatorControllerParser parser(source);
+std::shared_ptr<const AnimatorController> AnimatorController::read(std::string_view text, const std::string& source,
+                                                                  ContentProblems& problems) {
+    JsonReader reader(source, problems);
     json root;
+    if (!reader.parse(text, root)) return nullptr;
+    AnimatorControllerParser parser(source, reader);
     try {
-        root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2); // drop the library's tag
-        parser.fail("", "not valid JSON: " + what);
+        return parser.parse(root, std::filesystem::path(source).stem().string());
+    } catch (const AnimatorControllerParser::Stop&) {
+        return nullptr;
+    } catch (const json::exception& e) {
+        reader.problem("", e.what());
+        return nullptr;
     }
-    std::string name = std::filesystem::path(source).stem().string();
-    return parser.parse(root, std::move(name));
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::fromFile(const std::filesystem::path& file) {
+std::shared_ptr<const AnimatorController> AnimatorController::load(const std::filesystem::path& file,
+                                                                  ContentProblems& problems) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) throw AnimatorControllerError(file.string(), "", "cannot be read");
     std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return fromText(buffer.str(), file.string());
+    if (!in || !(buffer << in.rdbuf())) {
+        problems.push_back({file.string(), "", "cannot be read"});
+        return nullptr;
+    }
+    return read(buffer.str(), file.string(), problems);
+}
+
+namespace {
+std::shared_ptr<const AnimatorController> logged(std::shared_ptr<const AnimatorController> c,
+                                                 const ContentProblems& problems) {
+    for (const auto& p : problems) Log::error("animator controller: " + p.text());
+    return c;
+}
+} // namespace
+
+std::shared_ptr<const AnimatorController> AnimatorController::fromFile(const std::filesystem::path& file) {
+    ContentProblems problems;
+    auto c = load(file, problems);
+    return logged(std::move(c), problems);
+}
+
+std::shared_ptr<const AnimatorController> AnimatorController::fromText(std::string_view text, const std::string& source) {
+    ContentProblems problems;
+    auto c = read(text, source, problems);
+    return logged(std::move(c), problems);
 }
 
 int AnimatorController::parameterIndex(std::string_view name) const {

@@ -1,31 +1,15 @@
 #pragma once
 #include <filesystem>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/anim/PoseLibrary.h"
+#include "engine/content/ContentProblem.h"
 #include "engine/content/TypeInfo.h"
 
 namespace engine {
-
-// A damaged or inconsistent controller file. The message names the file,
-// the place inside it as a JSON Pointer (e.g. "/states/2/events/0/time")
-// and the problem.
-class AnimatorControllerError : public std::runtime_error {
-public:
-    AnimatorControllerError(std::string file, std::string path, std::string problem)
-        : std::runtime_error(file + ": " + (path.empty() ? std::string() : path + ": ") + problem),
-          m_file(std::move(file)), m_path(std::move(path)), m_problem(std::move(problem)) {}
-    const std::string& file() const { return m_file; }
-    const std::string& path() const { return m_path; }
-    const std::string& problem() const { return m_problem; }
-
-private:
-    std::string m_file, m_path, m_problem;
-};
 
 enum class AnimParamType : uint8_t { Float, Bool, Trigger };
 
@@ -77,8 +61,14 @@ struct AnimTransition {
 // once loaded; animators share it.
 class AnimatorController {
 public:
+    // Null when the file is missing or broken; its problem (the file, the
+    // place as a JSON Pointer such as "/states/2/events/0/time", and what is
+    // wrong) is added to `problems`, as every content reader reports them.
+    static std::shared_ptr<const AnimatorController> read(std::string_view text, const std::string& source,
+                                                          ContentProblems& problems);
+    static std::shared_ptr<const AnimatorController> load(const std::filesystem::path& file, ContentProblems& problems);
+    // The same, logging the problem.
     static std::shared_ptr<const AnimatorController> fromFile(const std::filesystem::path& file);
-    // `source` names the text in messages (a file name).
     static std::shared_ptr<const AnimatorController> fromText(std::string_view text, const std::string& source);
 
     const std::string& name() const { return m_name; }

@@ -35,12 +35,9 @@ std::filesystem::path AnimatorSystem::contentRoot() const {
 std::shared_ptr<const AnimatorController> AnimatorSystem::controller(const std::string& name) {
     if (name.empty()) return nullptr;
     if (auto it = m_controllers.find(name); it != m_controllers.end()) return it->second;
-    std::shared_ptr<const AnimatorController> c;
-    try {
-        c = AnimatorController::fromFile(contentRoot() / "anim" / (name + ".json"));
-    } catch (const std::exception& e) {
-        Log::error(std::string("animator controller \"") + name + "\": " + e.what());
-    }
+    ContentProblems problems;
+    std::shared_ptr<const AnimatorController> c = AnimatorController::load(contentRoot() / "anim" / (name + ".json"), problems);
+    for (const auto& p : problems) Log::error("animator controller \"" + name + "\": " + p.text());
     m_controllers.emplace(name, c); // a failure is kept too, so it is reported once
     return c;
 }

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/content/JsonReader.h"
+
 namespace engine {
 
 SoundBank::SoundBank() = default;
@@ -20,40 +22,33 @@ bool SoundBank::loadFile(const std::filesystem::path& file, std::string& error) 
 }
 
 bool SoundBank::loadText(std::string_view text, const std::string& fileName, std::string& error) {
-    nlohmann::ordered_json doc;
-    try {
-        doc = nlohmann::ordered_json::parse(text);
-    } catch (const nlohmann::ordered_json::parse_error& e) {
-        error = fileName + ": not valid JSON: " + e.what();
-        return false;
-    }
-    return loadJson(doc, fileName, error);
+    ContentProblems problems;
+    if (load(text, fileName, problems)) return true;
+    error = problems.empty() ? fileName + ": cannot be read" : problems.front().text();
+    return false;
 }
 
-bool SoundBank::loadJson(const nlohmann::ordered_json& doc, const std::string& fileName, std::string& error) {
+bool SoundBank::load(std::string_view text, const std::string& fileName, ContentProblems& problems) {
+    JsonReader reader(fileName, problems);
+    nlohmann::ordered_json doc;
+    if (!reader.parse(text, doc)) return false;
     if (!doc.is_object() || !doc.contains("clips") || !doc["clips"].is_object()) {
-        error = fileName + ": clips: missing; a sounds file is {\"clips\": {\"<name>\": <recipe>, ...}}";
+        reader.problem("/clips", "missing; a sounds file is {\"clips\": {\"<name>\": <recipe>, ...}}");
         return false;
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "clips" && it.key() != "comment") {
-            error = fileName + ": " + it.key() + ": unknown key (known keys: clips, comment)";
-            return false;
-        }
+        if (it.key() != "clips" && it.key() != "comment")
+            reader.problem(JsonReader::at("", it.key()), "unknown key (known keys: clips, comment)");
     std::vector<SoundRecipe> read;
     for (auto it = doc["clips"].begin(); it != doc["clips"].end(); ++it) {
+        const std::string path = JsonReader::at("/clips", it.key());
         if (it.key().empty()) {
-            error = fileName + ": clips: a clip name is empty";
-            return false;
+            reader.problem(path, "a clip name is empty");
+            continue;
         }
-        std::string why;
-        auto r = SoundRecipe::parse(it.value(), it.key(), "clips." + it.key(), why);
-        if (!r) {
-            error = fileName + ": " + why;
-            return false;
-        }
-        read.push_back(std::move(*r));
+        if (auto r = SoundRecipe::parse(it.value(), it.key(), path, reader)) read.push_back(std::move(*r));
     }
+    if (!reader.ok()) return false;
     for (auto& r : read) {
         auto [it, fresh] = m_entries.try_emplace(r.name);
         if (fresh) m_order.push_back(r.name);

@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/SoundRecipe.h"
+#include "engine/content/ContentProblem.h"
 
 namespace engine {
 
@@ -26,10 +27,12 @@ public:
     SoundBank& operator=(const SoundBank&) = delete;
 
     // Adds (or replaces) the recipes of a file. On a problem nothing is
-    // added, and `error` reads "<file>: <json path>: <problem>".
+    // added, and each broken recipe is added to `problems` (file, JSON
+    // Pointer, rule), as every content reader reports them.
+    bool load(std::string_view text, const std::string& fileName, ContentProblems& problems);
+    // The same, with the first problem as text: "<file>: <json pointer>: <problem>".
     bool loadFile(const std::filesystem::path& file, std::string& error);
     bool loadText(std::string_view text, const std::string& fileName, std::string& error);
-    bool loadJson(const nlohmann::ordered_json& doc, const std::string& fileName, std::string& error);
 
     // A ready-made clip under its own name (tools and tests).
     void add(AudioClip clip);

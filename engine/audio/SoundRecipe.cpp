@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "engine/content/JsonReader.h"
+
 namespace engine {
 namespace {
 
@@ -34,7 +36,7 @@ std::string number(double v) {
 // unknown key slipped in (a misspelt key would otherwise be silently ignored).
 class Reader {
 public:
-    Reader(const json& obj, std::string path, std::string& error) : m_obj(obj), m_path(std::move(path)), m_error(error) {
+    Reader(const json& obj, std::string path, JsonReader& out) : m_obj(obj), m_path(std::move(path)), m_out(out) {
         if (!obj.is_object()) fail(m_path, std::string("must be an object, not ") + kindOf(obj));
     }
     bool ok() const { return m_ok; }
@@ -101,7 +103,7 @@ public:
                 return fail(at(it.key().c_str()), "unknown key (known keys: " + known + ")");
             }
     }
-    std::string at(const std::string& key) const { return m_path + "." + key; }
+    std::string at(const std::string& key) const { return JsonReader::at(m_path, key); }
     bool readNumber(const json& v, const std::string& where, double& out, double lo, double hi) {
         if (!v.is_number()) {
             fail(where, std::string("must be a number, not ") + kindOf(v));
@@ -115,16 +117,18 @@ public:
         out = x;
         return true;
     }
+    // The first problem of a recipe is reported; what follows from it would only repeat it.
     void fail(const std::string& where, const std::string& why) {
         if (!m_ok) return;
         m_ok = false;
-        m_error = where + ": " + why;
+        m_out.problem(where, why);
     }
+    JsonReader& out() { return m_out; }
 
 private:
     const json& m_obj;
     std::string m_path;
-    std::string& m_error;
+    JsonReader& m_out;
     std::vector<std::string> m_known;
     bool m_ok = true;
 };
@@ -135,7 +139,7 @@ uint32_t fnv1a(std::string_view s) {
     return h;
 }
 
-bool parseLayer(const json& j, const std::string& path, SoundRecipe::Layer& l, std::string& error) {
+bool parseLayer(const json& j, const std::string& path, SoundRecipe::Layer& l, JsonReader& error) {
     using W = SoundRecipe::Wave;
     using S = SoundRecipe::Sweep;
     Reader r(j, path, error);
@@ -171,7 +175,7 @@ bool parseLayer(const json& j, const std::string& path, SoundRecipe::Layer& l, s
         if (n->empty()) r.fail(r.at("notes"), "must list at least one note");
         for (size_t i = 0; i < n->size() && r.ok(); ++i) {
             double semis = 0;
-            if (r.readNumber((*n)[i], r.at("notes") + "[" + std::to_string(i) + "]", semis, -48, 48)) l.notes.push_back(semis);
+            if (r.readNumber((*n)[i], JsonReader::at(r.at("notes"), i), semis, -48, 48)) l.notes.push_back(semis);
         }
     }
     r.num("noteLength", l.noteLength, 0, SoundRecipe::kMaxSeconds);
@@ -196,7 +200,7 @@ bool parseLayer(const json& j, const std::string& path, SoundRecipe::Layer& l, s
     if (l.span() > SoundRecipe::kMaxSeconds)
         return r.fail(path, "ends at " + number(l.span()) + " s, past the limit of " + number(SoundRecipe::kMaxSeconds) + " s"), false;
     if (l.repeat.count > 1 && l.repeat.interval <= 0)
-        return r.fail(r.at("repeat.interval"), "must be more than 0 when count is more than 1"), false;
+        return r.fail(JsonReader::at(r.at("repeat"), "interval"), "must be more than 0 when count is more than 1"), false;
     return true;
 }
 
@@ -307,7 +311,7 @@ double SoundRecipe::seconds() const {
 }
 
 std::optional<SoundRecipe> SoundRecipe::parse(const json& j, const std::string& name, const std::string& path,
-                                              std::string& error) {
+                                              JsonReader& error) {
     SoundRecipe recipe;
     recipe.name = name;
     Reader r(j, path, error);
@@ -324,7 +328,7 @@ std::optional<SoundRecipe> SoundRecipe::parse(const json& j, const std::string& 
     }
     for (size_t i = 0; i < layers->size(); ++i) {
         SoundRecipe::Layer layer;
-        if (!parseLayer((*layers)[i], r.at("layers") + "[" + std::to_string(i) + "]", layer, error)) return std::nullopt;
+        if (!parseLayer((*layers)[i], JsonReader::at(r.at("layers"), i), layer, error)) return std::nullopt;
         if (layer.seed == 0) layer.seed = fnv1a(name) ^ (0x85EBCA6Bu * static_cast<uint32_t>(i + 1));
         recipe.layers.push_back(std::move(layer));
     }

@@ -10,6 +10,8 @@
 
 namespace engine {
 
+class JsonReader;
+
 // How to synthesise one clip: layers of oscillators mixed together. The
 // format is described in docs/sound-format.md. Synthesis is a pure function
 // of the recipe, so the same recipe gives the same samples every time.
@@ -61,10 +63,10 @@ struct SoundRecipe {
 
     static constexpr double kMaxSeconds = 30.0;
 
-    // Reads one recipe. On a problem returns nothing and sets `error` to
-    // "<path>: <problem>", with `path` the JSON path of the recipe given.
+    // Reads one recipe. On a problem returns nothing and adds it to `out`
+    // under its JSON Pointer (below `path`, the recipe's own).
     static std::optional<SoundRecipe> parse(const nlohmann::ordered_json& j, const std::string& name, const std::string& path,
-                                            std::string& error);
+                                            JsonReader& out);
 
     double seconds() const;
     AudioClip synthesize() const;

@@ -6,6 +6,7 @@
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldJson.h"
 #include "engine/content/FieldMemory.h"
+#include "engine/content/ResourcePath.h"
 #include "engine/content/TemplateCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -31,17 +32,6 @@ private:
     World& m_world;
     bool m_open = true;
 };
-
-std::vector<std::string> splitPath(std::string_view path) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = path.find('/', start);
-        out.emplace_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
-        if (slash == std::string_view::npos) return out;
-        start = slash + 1;
-    }
-}
 
 struct Pass {
     bool skipDying;
@@ -413,7 +403,7 @@ GameObject* Content::instantiate(const GameObject& original, Transform* parent) 
 }
 
 std::string Content::toJson(const GameObject& root) const {
-    return writeNode(root, root, m_cache->registry()).dump(2);
+    return writeNode(root, root, m_cache->registry()).dump(2, ' ', false, Json::error_handler_t::replace);
 }
 
 } // namespace engine

@@ -11,6 +11,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldMemory.h"
+#include "engine/content/JsonReader.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/content/Template.h"
 #include "engine/content/TemplateCache.h"
@@ -32,14 +33,8 @@ bool readText(const std::string& file, std::string& out) {
 // Known data files until their modules register rules of their own: at
 // least they must be JSON.
 void mustBeJson(const ContentFile& f, ContentProblems& out) {
-    try {
-        const auto j = nlohmann::json::parse(f.text);
-        (void)j;
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
-        if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-        out.push_back({f.file, "", "not valid JSON: " + what});
-    }
+    nlohmann::json j;
+    JsonReader(f.file, out).parse(f.text, j);
 }
 
 const char* assetLabel(FieldKind k) {
@@ -66,14 +61,7 @@ struct NameIndex {
         }
     }
     bool knows(const std::string& path) const {
-        std::vector<std::string> segs;
-        size_t start = 0;
-        for (;;) {
-            const size_t slash = path.find('/', start);
-            segs.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
-            if (slash == std::string::npos) break;
-            start = slash + 1;
-        }
+        const std::vector<std::string> segs = splitPath(path);
         for (auto& s : segs)
             if (!names.count(s)) return false;
         for (size_t k = 1; k < segs.size(); ++k)
@@ -324,8 +312,9 @@ ContentProblems ContentValidator::validate(const std::string& contentDir, const 
         std::string text;
         if (readText(file, text)) {
             // Something that is JSON but no node is a data file nobody claimed.
-            auto j = nlohmann::json::parse(text, nullptr, false);
-            if (!j.is_discarded() && j.is_object() && !j.contains("name") && !j.contains("prefab") &&
+            nlohmann::json j;
+            ContentProblems ignored; // the template parser reports them
+            if (JsonReader(file, ignored).parse(text, j) && j.is_object() && !j.contains("name") && !j.contains("prefab") &&
                 !j.contains("components") && !j.contains("children")) {
                 out.push_back({file, "", "not a scene (those live in scenes/), a template or a data file with a registered rule"});
                 continue;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ComponentRegistry.h"
@@ -56,12 +57,17 @@ bool readInt(const J& j, int64_t& out) {
     return out >= INT_MIN && out <= INT_MAX;
 }
 
+// Beyond this a float field would hold an infinity.
+bool fitsFloat(double d) { return std::fabs(d) <= static_cast<double>(std::numeric_limits<float>::max()); }
+
 template <class J>
 bool readFloats(const J& j, size_t n, Vec4& out, const FieldJson::Context& ctx, const std::string& path,
                 const char* what) {
     if (!j.is_array() || j.size() != n) return expected(ctx, path, what, j);
     for (size_t k = 0; k < n; ++k) {
         if (!j[k].is_number()) return expected(ctx, path + "/" + std::to_string(k), "a number", j[k]);
+        if (!fitsFloat(j[k].template get<double>()))
+            return expected(ctx, path + "/" + std::to_string(k), "a number that fits a float", j[k]);
         out[static_cast<int>(k)] = static_cast<float>(j[k].template get<double>());
     }
     return true;
@@ -148,6 +154,7 @@ bool decodeImpl(const J& j, const TypeInfo& type, const std::string& path, Field
         return true;
     case FieldKind::Float:
         if (!j.is_number()) return expected(ctx, path, "a number", j);
+        if (!fitsFloat(j.template get<double>())) return expected(ctx, path, "a number that fits a float", j);
         out.f = j.template get<double>();
         return true;
     case FieldKind::Bool:
@@ -366,7 +373,7 @@ std::string FieldJson::pointerKey(std::string_view key) {
 
 template <class J>
 std::string FieldJson::shortText(const J& json) {
-    std::string s = json.dump();
+    std::string s = json.dump(-1, ' ', false, J::error_handler_t::replace);
     if (s.size() > 48) s = s.substr(0, 45) + "...";
     return s;
 }

@@ -39,4 +39,15 @@ std::string ResourcePath::fileFor(const std::string& contentDir, std::string_vie
     return f + std::string(path) + ".json";
 }
 
+std::vector<std::string> splitPath(std::string_view path) {
+    std::vector<std::string> out;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t slash = path.find('/', start);
+        out.emplace_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        if (slash == std::string_view::npos) return out;
+        start = slash + 1;
+    }
+}
+
 } // namespace engine

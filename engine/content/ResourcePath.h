@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -17,5 +18,8 @@ public:
     static std::string fileFor(const std::string& contentDir, std::string_view path);
     static std::string sceneResource(std::string_view sceneName) { return "scenes/" + std::string(sceneName); }
 };
+
+// The segments of an object path: "Canvas/Panel/Button" is three names.
+std::vector<std::string> splitPath(std::string_view path);
 
 } // namespace engine

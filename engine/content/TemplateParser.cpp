@@ -1,6 +1,7 @@
 #include "engine/content/TemplateParser.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -9,6 +10,7 @@
 
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/FieldJson.h"
+#include "engine/content/JsonReader.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/content/TemplateCache.h"
 
@@ -26,17 +28,6 @@ std::string join(const std::vector<std::string>& parts, const char* sep) {
     std::string s;
     for (auto& p : parts) s += (s.empty() ? "" : sep) + p;
     return s;
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t slash = path.find('/', start);
-        out.push_back(path.substr(start, slash - start));
-        if (slash == std::string::npos) return out;
-        start = slash + 1;
-    }
 }
 
 // The children of a node, or a scene's roots (its virtual root).
@@ -80,8 +71,11 @@ struct TemplateParser::Impl {
     }
 
     bool readLayer(const Json& j, const std::string& path, int& out) {
-        if (!j.is_number_integer()) {
-            problem(path, "expected a whole number, got " + FieldJson::shortText(j));
+        const bool fits = j.is_number_unsigned() ? j.get<unsigned long long>() <= 2147483647ULL
+                                                 : j.is_number_integer() && j.get<long long>() >= -2147483648LL &&
+                                                       j.get<long long>() <= 2147483647LL;
+        if (!fits) {
+            problem(path, "expected a whole number (32 bits), got " + FieldJson::shortText(j));
             return false;
         }
         out = j.get<int>();
@@ -94,8 +88,9 @@ struct TemplateParser::Impl {
             return false;
         }
         for (size_t k = 0; k < 3; ++k) {
-            if (!j[k].is_number()) {
-                problem(path + "/" + std::to_string(k), "expected a number, got " + FieldJson::shortText(j[k]));
+            if (!j[k].is_number() || !(std::fabs(j[k].get<double>()) <= 3.0e38)) {
+                problem(path + "/" + std::to_string(k), "expected a number that fits a float, got " +
+                                                            FieldJson::shortText(j[k]));
                 return false;
             }
             out[static_cast<int>(k)] = static_cast<float>(j[k].get<double>());
@@ -434,14 +429,8 @@ struct TemplateParser::Impl {
 
     void parse(std::string_view text) {
         Json j;
-        try {
-            j = Json::parse(text.begin(), text.end());
-        } catch (const Json::parse_error& e) {
-            std::string what = e.what();
-            if (auto p = what.find("] "); p != std::string::npos) what = what.substr(p + 2);
-            problem("", "not valid JSON: " + what);
-            return;
-        }
+        JsonReader reader(*file, t.m_problems);
+        if (!reader.parse(text, j)) return;
         if (t.m_scene) {
             parseScene(j);
         } else {

@@ -1,16 +1,19 @@
 #include "engine/core/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+
+#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
 constexpr int64_t kMsPerDay = 86400000;
 
 // Days since 1970-01-01 of a civil date, and back (proleptic Gregorian).
-int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
+constexpr int64_t daysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
     const unsigned yoe = static_cast<unsigned>(y - era * 400);
@@ -45,11 +48,32 @@ int daysInMonth(int y, int m) {
 }
 } // namespace
 
-DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+// The range whose dates have four-digit years.
+namespace {
+constexpr int64_t kFirstMs = daysFromCivil(1, 1, 1) * kMsPerDay;
+constexpr int64_t kLastMs = (daysFromCivil(9999, 12, 31) + 1) * kMsPerDay - 1;
+} // namespace
+
+DateTime DateTime::fromMilliseconds(int64_t ms) {
     DateTime d;
-    d.m_ms = daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kMsPerDay +
-             ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond;
+    d.m_ms = std::clamp(ms, kFirstMs, kLastMs);
     return d;
+}
+
+const DateTime& DateTime::earliest() {
+    static const DateTime d = fromMilliseconds(kFirstMs);
+    return d;
+}
+
+const DateTime& DateTime::latest() {
+    static const DateTime d = fromMilliseconds(kLastMs);
+    return d;
+}
+
+DateTime DateTime::fromParts(int year, int month, int day, int hour, int minute, int second, int millisecond) {
+    year = std::clamp(year, -1000000, 1000000);  // far outside the range, and no overflow below
+    return fromMilliseconds(daysFromCivil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) * kMsPerDay +
+                            ((hour * 60LL + minute) * 60LL + second) * 1000LL + millisecond);
 }
 
 int DateTime::year() const { return civilFromDays(floorDiv(m_ms, kMsPerDay)).y; }
@@ -67,7 +91,13 @@ int DateTime::dayOfWeek() const {
 
 DateTime DateTime::date() const { return fromMilliseconds(floorDiv(m_ms, kMsPerDay) * kMsPerDay); }
 
-DateTime DateTime::addSeconds(double s) const { return fromMilliseconds(m_ms + std::llround(s * 1000.0)); }
+DateTime DateTime::addSeconds(double s) const {
+    if (!std::isfinite(s)) return *this;
+    // In double first: a huge s must clamp, not overflow the conversion.
+    const double ms = std::clamp(static_cast<double>(m_ms) + s * 1000.0, static_cast<double>(kFirstMs),
+                                 static_cast<double>(kLastMs));
+    return fromMilliseconds(std::llround(ms));
+}
 
 int DateTime::daysBetween(const DateTime& from, const DateTime& to) {
     return static_cast<int>(floorDiv(to.m_ms, kMsPerDay) - floorDiv(from.m_ms, kMsPerDay));
@@ -124,7 +154,7 @@ std::optional<DateTime> DateTime::parse(std::string_view t) {
     }
     while (i < t.size() && t[i] == ' ') ++i;
     if (i != t.size()) return std::nullopt;
-    if (mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return std::nullopt;
+    if (y < 1 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || s > 59) return std::nullopt;
     return fromParts(y, mo, d, h, mi, s, ms);
 }
 
@@ -159,6 +189,19 @@ void ManualClock::advance(double seconds) {
     // margin a whole millisecond would arrive one frame late.
     const double whole = std::floor(total + 1e-6);
     m_carry = total - whole;
+    const double target = static_cast<double>(m_now.milliseconds()) + whole;
+    if (!std::isfinite(total) || target < static_cast<double>(DateTime::earliest().milliseconds()) ||
+        target > static_cast<double>(DateTime::latest().milliseconds())) {
+        if (std::isfinite(total))
+            m_now = target < static_cast<double>(DateTime::earliest().milliseconds()) ? DateTime::earliest()
+                                                                                       : DateTime::latest();
+        m_carry = 0;
+        if (!m_clampLogged)
+            Log::warning("clock: " + std::to_string(seconds) + " s would leave the years 1 to 9999; the clock stops at " +
+                         m_now.toText());
+        m_clampLogged = true;
+        return;
+    }
     m_now = DateTime::fromMilliseconds(m_now.milliseconds() + static_cast<int64_t>(whole));
 }
 

@@ -13,7 +13,11 @@ public:
     DateTime() = default;
     static DateTime fromParts(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                               int millisecond = 0);
-    static DateTime fromMilliseconds(int64_t msSinceEpoch) { DateTime d; d.m_ms = msSinceEpoch; return d; }
+    // Times before 0001-01-01 or after 9999-12-31 23:59:59.999 are clamped to
+    // those ends, so every time has a date text that parse() reads back.
+    static DateTime fromMilliseconds(int64_t msSinceEpoch);
+    static const DateTime& earliest();
+    static const DateTime& latest();
 
     int year() const;
     int month() const;  // 1..12
@@ -26,7 +30,7 @@ public:
 
     int64_t milliseconds() const { return m_ms; }
     DateTime date() const;                 // midnight of the same day
-    DateTime addSeconds(double s) const;
+    DateTime addSeconds(double s) const; // clamped to earliest()..latest(); a non-finite s changes nothing
     DateTime addDays(int days) const { return addSeconds(86400.0 * days); }
     double secondsSince(const DateTime& earlier) const { return (m_ms - earlier.m_ms) / 1000.0; }
 
@@ -77,6 +81,7 @@ public:
 private:
     DateTime m_now;
     double m_carry = 0; // sub-millisecond remainder, so 60 fps frames add up exactly
+    bool m_clampLogged = false;
 };
 
 } // namespace engine

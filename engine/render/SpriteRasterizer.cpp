@@ -9,6 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "engine/content/JsonReader.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ float number(const json& obj, const char* key, const std::string& path, std::opt
         if (fallback) return *fallback;
         throw Problem(path, std::string("missing \"") + key + "\"");
     }
-    if (!it->is_number()) throw Problem(path + "." + key, "must be a number");
+    if (!it->is_number()) throw Problem(JsonReader::at(path, key), "must be a number");
     return it->get<float>();
 }
 
@@ -99,9 +100,9 @@ std::vector<Vec2> points(const json& obj, const char* key, const std::string& pa
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_array()) throw Problem(path, std::string("missing \"") + key + "\" (a list of [x, y])");
     std::vector<Vec2> out;
-    for (size_t i = 0; i < it->size(); ++i) out.push_back(point((*it)[i], path + "." + key + "[" + std::to_string(i) + "]"));
+    for (size_t i = 0; i < it->size(); ++i) out.push_back(point((*it)[i], JsonReader::at(JsonReader::at(path, key), i)));
     if (out.size() < minimum)
-        throw Problem(path + "." + key, "needs at least " + std::to_string(minimum) + " points");
+        throw Problem(JsonReader::at(path, key), "needs at least " + std::to_string(minimum) + " points");
     return out;
 }
 
@@ -178,10 +179,10 @@ Layer parseLayer(const json& j, const std::string& path, int height) {
     float reach = 0; // how far the shape extends beyond its points, for the bounds
     if (shape == "rect") {
         auto it = j.find("rect");
-        if (it == j.end() || !it->is_array() || it->size() != 4) throw Problem(path + ".rect", "a rect is [x, y, width, height]");
+        if (it == j.end() || !it->is_array() || it->size() != 4) throw Problem(JsonReader::at(path, "rect"), "a rect is [x, y, width, height]");
         float r[4];
         for (int i = 0; i < 4; ++i) {
-            if (!(*it)[i].is_number()) throw Problem(path + ".rect", "a rect is [x, y, width, height]");
+            if (!(*it)[i].is_number()) throw Problem(JsonReader::at(path, "rect"), "a rect is [x, y, width, height]");
             r[i] = (*it)[i].get<float>();
         }
         L.kind = Kind::Rect;
@@ -195,16 +196,16 @@ Layer parseLayer(const json& j, const std::string& path, int height) {
         L.kind = shape == "circle" ? Kind::Circle : shape == "ring" ? Kind::Ring : Kind::Sector;
         auto it = j.find("center");
         if (it == j.end()) throw Problem(path, "missing \"center\"");
-        L.center = point(*it, path + ".center");
+        L.center = point(*it, JsonReader::at(path, "center"));
         L.radius = number(j, "radius", path);
-        if (L.radius <= 0) throw Problem(path + ".radius", "must be above 0");
+        if (L.radius <= 0) throw Problem(JsonReader::at(path, "radius"), "must be above 0");
         if (L.kind == Kind::Ring) {
             L.width = number(j, "width", path);
-            if (L.width <= 0) throw Problem(path + ".width", "must be above 0");
+            if (L.width <= 0) throw Problem(JsonReader::at(path, "width"), "must be above 0");
         }
         L.from = number(j, "from", path, 0.0f);
         L.to = number(j, "to", path, L.from + 360.0f);
-        if (L.to < L.from) throw Problem(path + ".to", "must not be below \"from\"");
+        if (L.to < L.from) throw Problem(JsonReader::at(path, "to"), "must not be below \"from\"");
         reach = L.radius;
         L.points = {L.center};
     } else if (shape == "polygon") {
@@ -214,11 +215,11 @@ Layer parseLayer(const json& j, const std::string& path, int height) {
         L.kind = Kind::Star;
         auto it = j.find("center");
         if (it == j.end()) throw Problem(path, "missing \"center\"");
-        L.center = point(*it, path + ".center");
+        L.center = point(*it, JsonReader::at(path, "center"));
         L.radius = number(j, "radius", path);
         L.inner = number(j, "inner", path, 0.45f * L.radius);
         const int n = static_cast<int>(number(j, "points", path, 5.0f));
-        if (n < 3 || n > 64) throw Problem(path + ".points", "a star has 3 to 64 points");
+        if (n < 3 || n > 64) throw Problem(JsonReader::at(path, "points"), "a star has 3 to 64 points");
         L.rotation = number(j, "rotation", path, 0.0f);
         for (int k = 0; k < 2 * n; ++k)
             L.points.push_back(L.center + (k % 2 ? L.inner : L.radius) * direction(L.rotation + 180.0f * k / n));
@@ -226,33 +227,33 @@ Layer parseLayer(const json& j, const std::string& path, int height) {
         L.kind = Kind::Line;
         L.points = points(j, "points", path, 2);
         L.width = number(j, "width", path);
-        if (L.width <= 0) throw Problem(path + ".width", "must be above 0");
+        if (L.width <= 0) throw Problem(JsonReader::at(path, "width"), "must be above 0");
         reach = 0.5f * L.width;
     } else {
-        throw Problem(path + ".shape", "unknown shape \"" + shape +
+        throw Problem(JsonReader::at(path, "shape"), "unknown shape \"" + shape +
                                            "\" (rect, circle, ring, sector, polygon, star, line)");
     }
 
     if (auto it = j.find("gradient"); it != j.end()) {
-        if (!it->is_array() || it->size() != 2) throw Problem(path + ".gradient", "a gradient is [top colour, bottom colour]");
-        L.top = parseColor((*it)[0], path + ".gradient[0]");
-        L.bottom = parseColor((*it)[1], path + ".gradient[1]");
+        if (!it->is_array() || it->size() != 2) throw Problem(JsonReader::at(path, "gradient"), "a gradient is [top colour, bottom colour]");
+        L.top = parseColor((*it)[0], JsonReader::at(JsonReader::at(path, "gradient"), 0));
+        L.bottom = parseColor((*it)[1], JsonReader::at(JsonReader::at(path, "gradient"), 1));
         L.gradient = true;
         L.gradientY0 = 0;
         L.gradientY1 = static_cast<float>(height);
         if (auto r = j.find("gradientY"); r != j.end()) {
-            const Vec2 g = point(*r, path + ".gradientY");
+            const Vec2 g = point(*r, JsonReader::at(path, "gradientY"));
             L.gradientY0 = g.x;
             L.gradientY1 = g.y;
         }
     } else if (auto c = j.find("color"); c != j.end()) {
-        L.top = L.bottom = parseColor(*c, path + ".color");
+        L.top = L.bottom = parseColor(*c, JsonReader::at(path, "color"));
     }
     const std::string mode = j.value("mode", "over");
     if (mode == "cut") L.cut = true;
-    else if (mode != "over") throw Problem(path + ".mode", "mode is \"over\" or \"cut\"");
+    else if (mode != "over") throw Problem(JsonReader::at(path, "mode"), "mode is \"over\" or \"cut\"");
     L.stroke = number(j, "stroke", path, 0.0f);
-    if (L.stroke < 0) throw Problem(path + ".stroke", "must not be negative");
+    if (L.stroke < 0) throw Problem(JsonReader::at(path, "stroke"), "must not be negative");
 
     L.minX = L.minY = std::numeric_limits<float>::max();
     L.maxX = L.maxY = -std::numeric_limits<float>::max();
@@ -304,31 +305,31 @@ SpriteImage parseSprite(const std::string& name, const json& j, const std::strin
     img.name = name;
     auto size = j.find("size");
     if (size == j.end()) throw Problem(path, "missing \"size\" ([width, height] in pixels)");
-    const Vec2 s = point(*size, path + ".size");
+    const Vec2 s = point(*size, JsonReader::at(path, "size"));
     img.width = static_cast<int>(s.x);
     img.height = static_cast<int>(s.y);
     if (img.width < 1 || img.height < 1 || img.width > 1024 || img.height > 1024)
-        throw Problem(path + ".size", "width and height must be 1 to 1024 pixels");
+        throw Problem(JsonReader::at(path, "size"), "width and height must be 1 to 1024 pixels");
     if (auto b = j.find("border"); b != j.end()) {
         if (b->is_number()) {
             for (int& v : img.border) v = b->get<int>();
         } else if (b->is_array() && b->size() == 4) {
             for (int k = 0; k < 4; ++k) {
-                if (!(*b)[k].is_number()) throw Problem(path + ".border", "border is a number or [left, top, right, bottom]");
+                if (!(*b)[k].is_number()) throw Problem(JsonReader::at(path, "border"), "border is a number or [left, top, right, bottom]");
                 img.border[k] = (*b)[k].get<int>();
             }
         } else {
-            throw Problem(path + ".border", "border is a number or [left, top, right, bottom]");
+            throw Problem(JsonReader::at(path, "border"), "border is a number or [left, top, right, bottom]");
         }
         if (img.border[0] < 0 || img.border[1] < 0 || img.border[2] < 0 || img.border[3] < 0 ||
             img.border[0] + img.border[2] > img.width || img.border[1] + img.border[3] > img.height)
-            throw Problem(path + ".border", "borders must be positive and fit inside the sprite");
+            throw Problem(JsonReader::at(path, "border"), "borders must be positive and fit inside the sprite");
     }
     auto layers = j.find("layers");
     if (layers == j.end() || !layers->is_array()) throw Problem(path, "missing \"layers\" (a list of shapes)");
     std::vector<float> acc(static_cast<size_t>(img.width) * img.height * 4, 0.0f);
     for (size_t i = 0; i < layers->size(); ++i) {
-        const std::string lp = path + ".layers[" + std::to_string(i) + "]";
+        const std::string lp = JsonReader::at(JsonReader::at(path, "layers"), i);
         paint(img, acc, parseLayer((*layers)[i], lp, img.height));
     }
     img.rgba.resize(acc.size());
@@ -341,30 +342,38 @@ SpriteImage parseSprite(const std::string& name, const json& j, const std::strin
 
 bool SpriteRasterizer::rasterize(const std::string& text, const std::string& fileName, std::vector<SpriteImage>& out,
                                  std::string& error) {
+    ContentProblems problems;
+    if (rasterize(text, fileName, out, problems)) return true;
+    error = problems.empty() ? fileName + ": cannot be read" : problems.front().text();
+    return false;
+}
+
+bool SpriteRasterizer::rasterize(const std::string& text, const std::string& fileName, std::vector<SpriteImage>& out,
+                                 ContentProblems& problems) {
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        error = fileName + ": not valid JSON: " + e.what();
+    JsonReader reader(fileName, problems);
+    if (!reader.parse(text, doc)) return false;
+    // Each sprite is read on its own, so every broken one is reported.
+    auto sprites = doc.find("sprites");
+    if (!doc.is_object() || sprites == doc.end() || !sprites->is_object()) {
+        reader.problem("", "expected an object with \"sprites\": {name: sprite, ...}");
         return false;
     }
-    try {
-        auto sprites = doc.find("sprites");
-        if (!doc.is_object() || sprites == doc.end() || !sprites->is_object())
-            throw Problem("$", "expected an object with \"sprites\": {name: sprite, ...}");
-        std::vector<SpriteImage> result;
-        for (auto it = sprites->begin(); it != sprites->end(); ++it) {
-            if (it.key().empty()) throw Problem("$.sprites", "a sprite needs a name");
-            result.push_back(parseSprite(it.key(), it.value(), "$.sprites." + it.key()));
+    std::vector<SpriteImage> result;
+    for (auto it = sprites->begin(); it != sprites->end(); ++it) {
+        const std::string path = JsonReader::at("/sprites", it.key());
+        try {
+            if (it.key().empty()) throw Problem("/sprites", "a sprite needs a name");
+            result.push_back(parseSprite(it.key(), it.value(), path));
+        } catch (const Problem& p) {
+            reader.problem(p.path, p.what());
+        } catch (const json::exception& e) {
+            reader.problem(path, e.what());
         }
-        out = std::move(result);
-        return true;
-    } catch (const Problem& p) {
-        error = fileName + ": " + p.path + ": " + p.what();
-    } catch (const json::exception& e) {
-        error = fileName + ": " + e.what();
     }
-    return false;
+    if (!reader.ok()) return false;
+    out = std::move(result);
+    return true;
 }
 
 bool SpriteRasterizer::load(const std::string& file, std::vector<SpriteImage>& out, std::string& error) {

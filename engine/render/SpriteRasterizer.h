@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/ContentProblem.h"
 #include "engine/render/SpriteImage.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ public:
     // sprite is produced then.
     static bool rasterize(const std::string& jsonText, const std::string& fileName, std::vector<SpriteImage>& out,
                           std::string& error);
+    // The same, adding every broken sprite to `problems` (file, JSON Pointer, rule).
+    static bool rasterize(const std::string& jsonText, const std::string& fileName, std::vector<SpriteImage>& out,
+                          ContentProblems& problems);
     static bool load(const std::string& file, std::vector<SpriteImage>& out, std::string& error);
 };
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/content/JsonReader.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -81,7 +82,9 @@ void LocalNotificationService::load() {
     std::vector<Notification> read;
     try {
         if (!in) throw std::runtime_error("cannot be read");
-        const json doc = json::parse(ss.str());
+        json doc;
+        ContentProblems problems;
+        if (!JsonReader(m_file.string(), problems).parse(ss.str(), doc)) throw std::runtime_error(problems.front().rule);
         if (!doc.is_object() || !doc.contains("pending") || !doc["pending"].is_array())
             throw std::runtime_error("no \"pending\" list");
         for (size_t i = 0; i < doc["pending"].size(); ++i) {
@@ -90,7 +93,10 @@ void LocalNotificationService::load() {
                 if (!e.is_object()) throw std::runtime_error("not an object");
                 Notification n;
                 if (!e.contains("id") || !e["id"].is_number_integer()) throw std::runtime_error("\"id\" is not a whole number");
-                n.id = e["id"].get<int>();
+                // Ids only tell reminders apart: one out of range gets a fresh number below.
+                const bool fits = e["id"].is_number_unsigned() ? e["id"].get<unsigned long long>() < kMaxId
+                                                               : e["id"].get<long long>() >= 1 && e["id"].get<long long>() < kMaxId;
+                n.id = fits ? e["id"].get<int>() : 0;
                 n.title = text(e, "title");
                 n.body = text(e, "body");
                 if (!e.contains("delaySeconds") || !e["delaySeconds"].is_number())
@@ -116,6 +122,25 @@ void LocalNotificationService::load() {
     }
     m_pending = std::move(read);
     for (auto& n : m_pending) m_nextId = std::max(m_nextId, n.id + 1);
+    for (auto& n : m_pending)
+        if (n.id == 0) {
+            n.id = nextId();
+            Log::warning("notifications: " + m_file.string() + ": a reminder id out of range was renumbered " +
+                         std::to_string(n.id));
+        }
+}
+
+int LocalNotificationService::nextId() {
+    // Near the end of the range, start again at the lowest free number rather than wrap.
+    if (m_nextId >= kMaxId) {
+        m_nextId = 1;
+        for (bool taken = true; taken; ++m_nextId) {
+            taken = false;
+            for (auto& n : m_pending) taken = taken || n.id == m_nextId;
+            if (!taken) break;
+        }
+    }
+    return m_nextId++;
 }
 
 void LocalNotificationService::save() {
@@ -166,7 +191,7 @@ int LocalNotificationService::schedule(const std::string& title, const std::stri
         delaySeconds = 0;
     }
     Notification n;
-    n.id = m_nextId++;
+    n.id = nextId();
     n.title = title;
     n.body = body;
     n.delaySeconds = delaySeconds;

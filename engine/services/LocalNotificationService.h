@@ -31,6 +31,9 @@ public:
 private:
     void load();
     void save();
+    int nextId();
+
+    static constexpr int kMaxId = 1'000'000'000;
 
     ServiceJournal& m_journal;
     std::filesystem::path m_file;

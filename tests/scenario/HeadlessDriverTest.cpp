@@ -50,7 +50,7 @@ TEST_F(Headless, QuitEndsTheRunEarly) {
 
 struct BadScript {
     const char* name;
-    const char* script;
+    std::string script;
     const char* message; // part of what stderr must say
 };
 
@@ -76,7 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"PointNotPair", "[{\"pointerDown\": [1]}]", "[x, y]"},
                       BadScript{"DragMissingTo", "[{\"drag\": {\"from\": [1, 2], \"seconds\": 1}}]", "drag"},
                       BadScript{"TwoKeys", "[{\"wait\": 1, \"dump\": \"x\"}]", "exactly one key"},
-                      BadScript{"FocusNotBool", "[{\"focus\": 1}]", "true or false"}),
+                      BadScript{"FocusNotBool", "[{\"focus\": 1}]", "true or false"},
+                      BadScript{"NumberOutOfRange", "[{\"wait\": 1e999}]", "a number out of range"},
+                      BadScript{"NestedTooDeep", std::string(5000, '[') + std::string(5000, ']'), "nested deeper"},
+                      BadScript{"PointerOffScreen", "[{\"pointerDown\": [540, 2000]}]", "1080 x 1920"},
+                      BadScript{"PointerNegative", "[{\"pointerMove\": [-1, 10]}]", "1080 x 1920"},
+                      BadScript{"DragOffScreen", "[{\"drag\": {\"from\": [1, 2], \"to\": [1200, 2], \"seconds\": 1}}]",
+                                "1080 x 1920"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Headless, AFailingStepReportsAnErrorAndExitsOne) {
@@ -115,7 +121,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLines,
                                            BadArgs{"AdsMode", {"--headless", "--ads", "maybe"}},
                                            BadArgs{"MissingValue", {"--headless", "--script"}},
                                            BadArgs{"WindowSize", {"--window", "big"}},
-                                           BadArgs{"MissingScriptFile", {"--headless", "--script", "/no/such.json"}}),
+                                           BadArgs{"MissingScriptFile", {"--headless", "--script", "/no/such.json"}},
+                                           BadArgs{"ExitAfterNan", {"--headless", "--exit-after", "nan"}},
+                                           BadArgs{"ExitAfterInf", {"--headless", "--exit-after=inf"}},
+                                           BadArgs{"ExitAfterHex", {"--headless", "--exit-after", "0x10"}},
+                                           BadArgs{"ExitAfterNegative", {"--headless", "--exit-after=-1"}},
+                                           BadArgs{"ReportFolderMissing", {"--headless", "--report", "/no/such/folder/r.json"}},
+                                           BadArgs{"ReportIsAFolder", {"--headless", "--report", "/tmp"}},
+                                           BadArgs{"FlagWithAValue", {"--headless=yes"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CommandLine, HelpAndVersionExitZero) {
@@ -190,6 +203,31 @@ TEST(Autoplay, PlaysTheFirstLevelFromTheStartScene) {
         if (e["source"] == "audioSourceRun" && e["action"] == "stop") stopped = true;
     }
     EXPECT_TRUE(played && stopped) << s["sounds"].dump();
+}
+
+TEST(CommandLine, EveryOptionWithAValueTakesTheEqualsForm) {
+    TempDir dir;
+    const auto r = runBinary({"--headless", "--data-dir=" + (dir.path / "d").string(), "--seed=3", "--clock=2026-12-23T09:30:00",
+                              "--ads=cancel", "--scene=SampleScene", "--exit-after=0.25",
+                              "--report=" + (dir.path / "r.json").string()},
+                             dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json rep = json::parse(readFile(dir.path / "r.json"));
+    EXPECT_EQ(rep["snapshots"][0]["scene"], "SampleScene");
+    EXPECT_NEAR(rep["snapshots"][0]["time"].get<double>(), 0.25, 0.02);
+}
+
+// A stored text that is not UTF-8 is written with replacement characters.
+TEST(Reports, BrokenUtf8InTheStoreStillGivesAReport) {
+    TempDir dir;
+    const std::string data = (dir.path / "d").string();
+    ASSERT_EQ(runBinary({"store", "set", "name", "text", "Sir \xff\xfe Banner", "--data-dir", data}, dir.path).exitCode, 0);
+    const auto r = runBinary({"--headless", "--data-dir", data, "--scene", "SampleScene", "--report",
+                              (dir.path / "r.json").string()},
+                             dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json rep = json::parse(readFile(dir.path / "r.json"));
+    EXPECT_EQ(rep["snapshots"][0]["store"]["name"]["value"], "Sir \xEF\xBF\xBD\xEF\xBF\xBD Banner");
 }
 
 } // namespace

@@ -53,3 +53,24 @@ TEST_F(FreshHome, ReadingTheStoreOnAFreshMachineCreatesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+// The script shown in the README, run as written on a fresh save.
+TEST(Readme, TheScriptExampleRunsOnAFreshSave) {
+    const std::string readme = readFile(std::filesystem::path(BR_CONTENT_DIR) / ".." / "README.md");
+    const std::string marker = "```json\n";
+    const size_t start = readme.find(marker, readme.find("### Scripts"));
+    ASSERT_NE(start, std::string::npos) << "no JSON block under Scripts";
+    const size_t end = readme.find("```", start + marker.size());
+    TempDir dir;
+    const auto script = dir.write("script.json", readme.substr(start + marker.size(), end - start - marker.size()));
+    const auto r = runBinary({"--headless", "--data-dir", (dir.path / "fresh").string(), "--script", script.string(),
+                              "--report", (dir.path / "report.json").string()},
+                             dir.path);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    const auto report = nlohmann::json::parse(readFile(dir.path / "report.json"));
+    EXPECT_EQ(report["result"], "ok") << report.dump();
+}
+
+} // namespace

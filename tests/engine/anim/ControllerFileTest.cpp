@@ -5,7 +5,6 @@
 namespace {
 
 using engine::AnimatorController;
-using engine::AnimatorControllerError;
 
 struct BrokenRow {
     const char* name;
@@ -15,6 +14,9 @@ struct BrokenRow {
 };
 const BrokenRow kBroken[] = {
     {"not JSON", R"({"states": [)", "", "not valid JSON"},
+    {"number out of range", R"({"states": [{"name": "A", "pose": "idle", "speed": 1e999}]})", "", "a number out of range"},
+    {"number past a float", R"({"states": [{"name": "A", "pose": "idle", "speed": 1e300}]})", "/states/0/speed",
+     "fits a float"},
     {"no states", R"({"parameters": []})", "/states", "missing"},
     {"unknown key", R"({"states": [{"name": "A", "pose": "idle", "durationn": 1}]})", "/states/0/durationn", "unknown key"},
     {"unknown pose", R"({"states": [{"name": "A", "pose": "idle"}, {"name": "B", "pose": "runn"}]})", "/states/1/pose",
@@ -62,27 +64,20 @@ const BrokenRow kBroken[] = {
 TEST(ControllerFile, ErrorsNameTheFileThePathAndTheProblem) {
     for (const auto& row : kBroken) {
         SCOPED_TRACE(row.name);
-        try {
-            AnimatorController::fromText(row.json, "content/anim/Broken.json");
-            ADD_FAILURE() << "accepted";
-        } catch (const AnimatorControllerError& e) {
-            const std::string m = e.what();
-            EXPECT_EQ(m.rfind("content/anim/Broken.json: ", 0), 0u) << m;
-            if (*row.where) {
-                EXPECT_NE(m.find(std::string(row.where) + ": "), std::string::npos) << m;
-            }
-            EXPECT_NE(m.find(row.problem), std::string::npos) << m;
-        }
+        engine::ContentProblems problems;
+        EXPECT_EQ(AnimatorController::read(row.json, "content/anim/Broken.json", problems), nullptr) << "accepted";
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].file, "content/anim/Broken.json");
+        EXPECT_EQ(problems[0].path, row.where);
+        EXPECT_NE(problems[0].rule.find(row.problem), std::string::npos) << problems[0].text();
     }
 }
 
 TEST(ControllerFile, MissingFileIsNamed) {
-    try {
-        AnimatorController::fromFile("/nonexistent/anim/Gone.json");
-        ADD_FAILURE() << "accepted";
-    } catch (const AnimatorControllerError& e) {
-        EXPECT_NE(std::string(e.what()).find("/nonexistent/anim/Gone.json"), std::string::npos);
-    }
+    engine::ContentProblems problems;
+    EXPECT_EQ(AnimatorController::load("/nonexistent/anim/Gone.json", problems), nullptr);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].file, "/nonexistent/anim/Gone.json");
 }
 
 TEST(ControllerFile, EveryShippedControllerLoads) {
@@ -91,7 +86,9 @@ TEST(ControllerFile, EveryShippedControllerLoads) {
         if (entry.path().extension() != ".json") continue;
         ++files;
         SCOPED_TRACE(entry.path().string());
-        EXPECT_NO_THROW(AnimatorController::fromFile(entry.path()));
+        engine::ContentProblems problems;
+        EXPECT_NE(AnimatorController::load(entry.path(), problems), nullptr);
+        EXPECT_TRUE(problems.empty()) << problems.front().text();
     }
     EXPECT_GE(files, 2);
 }

@@ -19,7 +19,28 @@ struct BrokenCase {
     bool buildsAnyway = false;                 // found only when the copy is built (or validated)
 };
 
+// 20,000 levels of children: deeper than any reader walks.
+const std::string kDeep = [] {
+    std::string s;
+    for (int i = 0; i < 20000; ++i) s += R"({"name": "n", "children": [)";
+    for (int i = 0; i < 20000; ++i) s += "]}";
+    return s;
+}();
+
 const BrokenCase kBroken[] = {
+    {"number out of range", {{"A.json", R"({"name": "A", "components": [{"type": "Mover", "speed": 1e999}]})"}},
+     "A", "A.json", "", "a number out of range"},
+    {"nesting too deep", {{"A.json", kDeep}}, "A", "A.json", "", "nested deeper than 256 levels"},
+    {"float field past a float",
+     {{"A.json", R"({"name": "A", "components": [{"type": "Mover", "speed": 1e300}]})"}},
+     "A", "A.json", "/components/0/speed", "expected a number that fits a float"},
+    {"position past a float", {{"A.json", R"({"name": "A", "transform": {"position": [0, -1e39, 0]}})"}},
+     "A", "A.json", "/transform/position/1", "fits a float"},
+    {"whole number past 32 bits",
+     {{"A.json", R"({"name": "A", "components": [{"type": "Probe", "numbers": [1, 99999999999]}]})"}},
+     "A", "A.json", "/components/0/numbers/1", "expected a whole number"},
+    {"layer past 32 bits", {{"A.json", R"({"name": "A", "layer": 4294967296})"}}, "A", "A.json", "/layer",
+     "expected a whole number"},
     {"bad JSON", {{"A.json", R"({"name": "A", "components": [)"}}, "A", "A.json", "", "not valid JSON"},
     {"unknown component type",
      {{"A.json", R"({"name": "A", "components": [{"type": "Nope"}]})"}},

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Clock.h"
+#include "engine/core/Log.h"
+
+#include <cmath>
+#include <cstdint>
 
 using engine::DateTime;
 using engine::ManualClock;
@@ -150,6 +154,47 @@ TEST(SystemClockTime, ReadsTheLocalTime) {
     const DateTime a = sys.now();
     EXPECT_GE(a.year(), 2024);
     EXPECT_GE(sys.now(), a);
+}
+
+// Every time the clock can hold has a four-digit year, so its text reads back.
+TEST(DateRange, TimesOutsideTheYearsOneTo9999AreClampedAndReadBack) {
+    const DateTime first = at(1, 1, 1), last = at(9999, 12, 31, 23, 59, 59, 999);
+    struct Case {
+        const char* name;
+        DateTime got, want;
+    };
+    const Case cases[] = {
+        {"far future by seconds", at(2026, 1, 1).addSeconds(1e300), last},
+        {"far past by seconds", at(2026, 1, 1).addSeconds(-1e300), first},
+        {"not a number", at(2026, 1, 1).addSeconds(std::nan("")), at(2026, 1, 1)},
+        {"infinity", at(2026, 1, 1).addSeconds(INFINITY), at(2026, 1, 1)},
+        {"one past the end", last.addSeconds(0.001), last},
+        {"year 20000", at(20000, 1, 1), last},
+        {"year 0", at(0, 6, 1), first},
+        {"raw milliseconds", DateTime::fromMilliseconds(INT64_MAX), last},
+        {"last day stays", at(9999, 12, 31), at(9999, 12, 31)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.got, c.want) << c.got.toText();
+        ASSERT_TRUE(DateTime::parse(c.got.toText())) << c.got.toText();
+        EXPECT_EQ(*DateTime::parse(c.got.toText()), c.got);
+    }
+    EXPECT_FALSE(DateTime::parse("0000-01-01")) << "year 0 is no date";
+}
+
+TEST(DateRange, AManualClockStopsAtTheEndsAndSaysSo) {
+    ManualClock clock(DateTime::fromParts(9999, 12, 31, 23, 0, 0));
+    engine::Log::clear();
+    clock.advance(1e12);
+    EXPECT_EQ(clock.now(), DateTime::latest());
+    clock.advance(1e12);
+    EXPECT_EQ(engine::Log::take().size(), 1u);
+    clock.advance(-1e15);
+    EXPECT_EQ(clock.now(), DateTime::earliest());
+    clock.set(DateTime::fromParts(2026, 1, 1));
+    clock.advance(1.5);
+    EXPECT_EQ(clock.now(), DateTime::fromParts(2026, 1, 1, 0, 0, 1, 500));
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -84,6 +86,7 @@ TEST_F(Notifications, ADamagedFileIsReportedMovedAsideAndTheListStartsEmpty) {
     const char* cases[] = {
         "",
         "{ not json",
+        R"({"pending": [{"id": 1e999}]})",
         R"([1, 2])",
         R"({"pending": {}})",
         R"({"pending": [{"id": 1, "title": "t"}]})",
@@ -112,6 +115,34 @@ TEST_F(Notifications, ANegativeDelayShowsAtOnce) {
     auto n = start();
     reminder(*n, "now", -5);
     EXPECT_EQ(n->pending()[0].dueAt, clock);
+}
+
+TEST_F(Notifications, IdsOutOfRangeAreRenumberedNotWrapped) {
+    {
+        std::ofstream(file) << R"({"pending": [
+            {"id": 2147483647, "title": "max", "body": "b", "delaySeconds": 60, "smallIcon": "", "largeIcon": "",
+             "customData": "", "scheduledAt": "2026-03-01 12:00:00.000", "dueAt": "2026-03-01 13:00:00.000"},
+            {"id": -5, "title": "negative", "body": "b", "delaySeconds": 60, "smallIcon": "", "largeIcon": "",
+             "customData": "", "scheduledAt": "2026-03-01 12:00:00.000", "dueAt": "2026-03-01 13:00:00.000"},
+            {"id": 999999999, "title": "high", "body": "b", "delaySeconds": 60, "smallIcon": "", "largeIcon": "",
+             "customData": "", "scheduledAt": "2026-03-01 12:00:00.000", "dueAt": "2026-03-01 13:00:00.000"}]})";
+    }
+    engine::Log::clear();
+    auto n = start();
+    reminder(*n, "fresh", 60);
+    reminder(*n, "fresher", 60);
+    const auto pending = n->pending();
+    ASSERT_EQ(pending.size(), 5u) << "a reminder with an odd id is kept";
+    std::set<int> ids;
+    for (auto& r : pending) {
+        EXPECT_GE(r.id, 1) << r.title;
+        EXPECT_LT(r.id, 1'000'000'000) << r.title;
+        ids.insert(r.id);
+    }
+    EXPECT_EQ(ids.size(), pending.size()) << "ids stay distinct";
+    std::string log;
+    for (auto& line : engine::Log::take()) log += line + "\n";
+    EXPECT_NE(log.find("renumbered"), std::string::npos) << log;
 }
 
 } // namespace

@@ -1,0 +1,114 @@
+#include "engine/content/JsonReader.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/content/FieldJson.h"
+
+namespace engine {
+namespace {
+
+// Where nesting first goes past `limit`, or npos. Strings are skipped, so
+// brackets inside texts do not count. The parser itself copes with any
+// depth; the code that walks a parsed tree recurses and must not be fed one
+// deeper than this.
+std::size_t tooDeep(std::string_view t, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+std::string lineOf(std::string_view t, std::size_t at) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; i < at && i < t.size(); ++i) line += t[i] == '\n';
+    return std::to_string(line);
+}
+
+// The library's message without its "[json.exception.parse_error.101] " tag.
+std::string withoutTag(const char* what) {
+    std::string s = what;
+    if (s.rfind("[json.exception.", 0) == 0)
+        if (auto p = s.find("] "); p != std::string::npos) s = s.substr(p + 2);
+    return s;
+}
+
+template <class J>
+std::string parseInto(std::string_view text, J& out) {
+    if (const std::size_t at = tooDeep(text, JsonReader::kMaxDepth); at != std::string_view::npos)
+        return "nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels (line " + lineOf(text, at) + ")";
+    // Every exception type of the library ends up here, as do allocation
+    // failures on absurd input: none of them may reach the game.
+    try {
+        out = J::parse(text.begin(), text.end());
+        return {};
+    } catch (const nlohmann::json::out_of_range& e) {
+        return "a number out of range: " + withoutTag(e.what());
+    } catch (const nlohmann::json::exception& e) {
+        return "not valid JSON: " + withoutTag(e.what());
+    } catch (const std::exception& e) {
+        return std::string("cannot be read as JSON: ") + e.what();
+    }
+}
+
+} // namespace
+
+bool JsonReader::parse(std::string_view text, nlohmann::json& out) {
+    std::string why = parseInto(text, out);
+    if (why.empty()) return true;
+    problem("", std::move(why));
+    return false;
+}
+
+bool JsonReader::parse(std::string_view text, nlohmann::ordered_json& out) {
+    std::string why = parseInto(text, out);
+    if (why.empty()) return true;
+    problem("", std::move(why));
+    return false;
+}
+
+bool JsonReader::parseFile(const std::string& path, nlohmann::ordered_json& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        problem("", "cannot be read");
+        return false;
+    }
+    return parse(text.str(), out);
+}
+
+std::string JsonReader::check(std::string_view text, nlohmann::ordered_json& out) { return parseInto(text, out); }
+
+void JsonReader::problem(std::string path, std::string rule) {
+    m_problems.push_back({m_file, std::move(path), std::move(rule)});
+    ++m_added;
+}
+
+std::string JsonReader::at(std::string_view path, std::string_view key) {
+    std::string out(path);
+    out += '/';
+    out += FieldJson::pointerKey(key);
+    return out;
+}
+
+std::string JsonReader::at(std::string_view path, std::size_t index) {
+    std::string out(path);
+    out += '/';
+    out += std::to_string(index);
+    return out;
+}
+
+} // namespace engine
