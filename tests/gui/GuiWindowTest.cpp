@@ -147,7 +147,7 @@ TEST_F(GuiWindow, ABrokenSpritesFileIsReportedAndImagesAreDrawnPlain) {
     std::ofstream(content / "sprites.json") << R"({"sprites": {"panel": {"size": [64, 64], "layers": [{"shape": "blob"}]}}})";
     const PngImage img = screenshot({"--content", content.string()});
     EXPECT_NE(last.output.find("sprites.json"), std::string::npos) << last.output;
-    EXPECT_NE(last.output.find("$.sprites.panel.layers[0].shape"), std::string::npos) << last.output;
+    EXPECT_NE(last.output.find("/sprites/panel/layers/0/shape"), std::string::npos) << last.output;
     ASSERT_EQ(img.width, 540);
     // A plain rectangle: yellow right into the corner the rounded sprite would leave out.
     EXPECT_TRUE(near(img.at(47, 52), {0xff, 0xcc, 0x00}, 12)) << describe(img.at(47, 52));
