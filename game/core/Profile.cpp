@@ -3,6 +3,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "engine/core/Log.h"
 #include "engine/store/Prefs.h"
 #include "game/core/infoBoss.h"
 #include "game/core/infoBuildConstruction.h"
@@ -81,8 +82,18 @@ const ProfileField* findKey(std::string_view key) {
 }
 
 void load(ProfileHolder holder) {
-    for (const auto& f : kFields)
-        if (f.holder == holder) *f.field = engine::Prefs::hasKey(f.key) ? engine::Prefs::getInt(f.key) : f.defaultValue;
+    for (const auto& f : kFields) {
+        if (f.holder != holder) continue;
+        int v = engine::Prefs::hasKey(f.key) ? engine::Prefs::getInt(f.key) : f.defaultValue;
+        // A hand-edited or damaged store must not make `level + 1` or a sum of counters wrap.
+        if (v < -kCounterLimit || v > kCounterLimit) {
+            const int clamped = v < 0 ? -kCounterLimit : kCounterLimit;
+            engine::Log::warning("profile: stored " + std::string(f.key) + " = " + std::to_string(v) +
+                                 " is out of range; using " + std::to_string(clamped));
+            v = clamped;
+        }
+        *f.field = v;
+    }
     if (holder == ProfileHolder::infoPlayer) infoPlayer::levelUpHP = infoPlayer::levelUpDame + infoPlayer::levelUpArmor;
 }
 

@@ -34,7 +34,12 @@ void reset();
 // to the store in the same step. A field outside the table is a programming
 // error and throws std::logic_error.
 void set(int& field, int value);
-inline void add(int& field, int delta) { set(field, field + delta); }
+// Counters stay within +-kCounterLimit, so sums and "+ 1" of any two never overflow.
+inline constexpr int kCounterLimit = 1'000'000'000;
+inline void add(int& field, int delta) {
+    const long long sum = static_cast<long long>(field) + delta;
+    set(field, static_cast<int>(sum < -kCounterLimit ? -kCounterLimit : sum > kCounterLimit ? kCounterLimit : sum));
+}
 
 // A key of a family: the prefix followed by the bare decimal number
 // ("HatOpen" and 7 give "HatOpen7").

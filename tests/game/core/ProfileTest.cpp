@@ -4,6 +4,7 @@
 #include "game/core/infoBoss.h"
 #include "game/core/infoBuildConstruction.h"
 #include "game/core/infoPlayer.h"
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
@@ -148,6 +149,29 @@ TEST_F(Profile, OnlyStoredCountersCanBeSetAndFamiliesTakeTheBareNumber) {
     EXPECT_FALSE(store->hasKey("levelUpHP"));
     EXPECT_EQ(profile::familyKey(storeKey::HatOpen, 7), "HatOpen7");
     EXPECT_EQ(profile::familyKey(storeKey::KeyLevel, 12), "KeyLevel12");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Profile, CountersOutOfRangeInTheStoreAreClampedNotWrapped) {
+    store->setInt("level", 2147483647);
+    store->setInt("levelUpDame", 2147483647);
+    store->setInt("levelUpArmor", 2147483647);
+    store->setInt("cointPlayer", -2147483647 - 1);
+    engine::Log::take();
+    engine::World w;
+    w.createObject("profile")->addComponent<infoPlayer>();
+    EXPECT_EQ(infoPlayer::level, profile::kCounterLimit);
+    EXPECT_EQ(infoPlayer::cointPlayer, -profile::kCounterLimit);
+    EXPECT_EQ(infoPlayer::levelUpHP, 2 * profile::kCounterLimit);
+    std::string log;
+    for (auto& line : engine::Log::take()) log += line + "\n";
+    EXPECT_NE(log.find("level = 2147483647 is out of range"), std::string::npos) << log;
+    profile::add(infoPlayer::level, 2147483647);
+    EXPECT_EQ(infoPlayer::level, profile::kCounterLimit);
+    EXPECT_EQ(store->getInt("level"), profile::kCounterLimit);
 }
 
 } // namespace
