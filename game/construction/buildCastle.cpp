@@ -150,8 +150,10 @@ void buildCastle::start() {
     }
 
     if (producing()) {
-        const int spent = allSeconds - allSecondsNow;
-        coinNow = (spent > 0 ? spent / allSecondsGiveOneCoin : 0) * static_cast<int>(r);
+        // Wide: a long cycle and a long time away must not overflow; the cap bounds the result.
+        const long long spent = static_cast<long long>(allSeconds) - allSecondsNow;
+        const long long coins = (spent > 0 ? spent / allSecondsGiveOneCoin : 0) * static_cast<long long>(r);
+        coinNow = coins > static_cast<long long>(c) ? static_cast<int>(c) : static_cast<int>(coins);
     }
     if (isCollect == 1) {
         coinNow = static_cast<int>(c);
