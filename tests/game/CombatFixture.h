@@ -57,7 +57,7 @@ public:
     // A wall on the right of the track at z; returns its enemy.
     enemyManager* enemyWall(float z) {
         auto* o = content().instantiate("Prefabs/EnemyWall", &levelRoot->transform());
-        o->transform().setLocalPosition({5.4f, 0, z});
+        o->transform().setLocalPosition({4.3f, 0, z});
         return o->getComponentInChildren<enemyManager>();
     }
     int inPool(PoolObjectType t) { return static_cast<int>(pool->getPoolByType(t)->pool.size()); }
