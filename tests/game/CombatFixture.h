@@ -1,6 +1,7 @@
 #pragma once
 // The run scene with its pool and real character templates: the player in
 // the crowd, allies and roadside enemies built from content.
+#include <set>
 #include <string>
 
 #include "engine/anim/Animator.h"
