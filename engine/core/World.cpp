@@ -141,9 +141,20 @@ void World::objectAttached(GameObject* o) {
 
 void World::setActiveInHierarchy(GameObject* root, bool parentActive) {
     // Collect what changes first, then call out, so a callback that changes
-    // the tree again sees consistent flags.
-    std::vector<GameObject*> changed;
-    std::vector<std::pair<GameObject*, bool>> stack{{root, parentActive}};
+    // the tree again sees consistent flags. The lists are kept per nesting
+    // depth, so showing and hiding pooled objects allocates nothing.
+    if (m_activationDepth == m_activationScratch.size()) m_activationScratch.push_back(std::make_unique<ActivationScratch>());
+    ActivationScratch& scratch = *m_activationScratch[m_activationDepth];
+    struct Depth {
+        size_t& d;
+        explicit Depth(size_t& depth) : d(depth) { ++d; }
+        ~Depth() { --d; }
+    } depth(m_activationDepth);
+    std::vector<GameObject*>& changed = scratch.changed;
+    std::vector<std::pair<GameObject*, bool>>& stack = scratch.stack;
+    changed.clear();
+    stack.clear();
+    stack.emplace_back(root, parentActive);
     while (!stack.empty()) {
         auto [o, pa] = stack.back();
         stack.pop_back();

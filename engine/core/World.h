@@ -191,6 +191,12 @@ private:
     void componentAttached(Component* c);
     void objectAttached(GameObject* o); // placed under a new parent: refresh activity
     void setActiveInHierarchy(GameObject* root, bool parentActive);
+    struct ActivationScratch {
+        std::vector<GameObject*> changed;
+        std::vector<std::pair<GameObject*, bool>> stack;
+    };
+    std::vector<std::unique_ptr<ActivationScratch>> m_activationScratch;
+    size_t m_activationDepth = 0;
     void runEnable(Component* c);
     void runDisable(Component* c);
     void runStartPhase();
