@@ -194,7 +194,7 @@ TEST(Autoplay, PlaysTheFirstLevelFromTheStartScene) {
     const json& s = rep["snapshots"][0];
     EXPECT_EQ(s["label"], "level-1");
     EXPECT_EQ(s["scene"], "SampleScene");
-    EXPECT_EQ(s["crowd"], 1);
+    EXPECT_GE(s["crowd"].get<int>(), 20) << "steering for the allies gathers a crowd";
     EXPECT_EQ(s["analytics"], json::array({"Level_01"}));
     // The start area was pressed and the run sound started and stopped.
     bool played = false, stopped = false;

@@ -120,12 +120,12 @@ TEST(RunLevel, LevelOneFromTheMainPanelToTheEndOfTheTrack) {
     EXPECT_FALSE(hasSound(end["sounds"], "stop")) << end["sounds"].dump();
     EXPECT_FALSE(hasSound(end["sounds"], "play")) << end["sounds"].dump();
     EXPECT_EQ(strings(end["panels"]), std::vector<std::string>{"PanelPlayGame"});
-    EXPECT_EQ(end["crowd"], 1);
+    EXPECT_GT(end["crowd"].get<int>(), 1) << "allies joined on the way";
 
     // Letting go stops the run sound; nothing ends the level yet (no castle), so the HUD stays.
     EXPECT_TRUE(hasSound(released["sounds"], "stop")) << released["sounds"].dump();
     EXPECT_EQ(strings(released["panels"]), std::vector<std::string>{"PanelPlayGame"});
-    EXPECT_EQ(released["crowd"], 1);
+    EXPECT_EQ(released["crowd"], end["crowd"]);
     EXPECT_TRUE(strings(released["analytics"]).empty()) << "level 1 starts once";
 }
 
@@ -209,7 +209,7 @@ TEST_F(LevelOneInProcess, HoldingRunsTheCrowdToTheEndAndFillsTheBar) {
     EXPECT_GE(held, 30.0) << "a level lasts at least half a minute of running";
     EXPECT_LE(held, 60.0) << "and at most a minute";
     EXPECT_FLOAT_EQ(bar(), 1.0f);
-    EXPECT_EQ(GameManager::instancerManager->crowdCount(), 1);
+    EXPECT_GT(GameManager::instancerManager->crowdCount(), 1) << "allies joined on the way";
 
     // Letting go, the crowd coasts 1.5 units and stops; the run sound stops.
     w().system<engine::AudioSystem>().recorder()->take();
