@@ -1,5 +1,5 @@
 // Level 2 played by script through the real binary: steering right through the
-// allies grows the crowd, each join heard; the wall on the right then draws one
+// allies grows the crowd, each join heard (less what the hazards take); the wall on the right then draws one
 // member into a duel, heard as gunfire, and the crowd is one smaller for it.
 #include <gtest/gtest.h>
 
@@ -42,9 +42,11 @@ TEST(CrowdLevel, LevelTwoGrowsTheCrowdAndAWallCostsOneMember) {
     EXPECT_EQ(start["crowd"], 1);
     const int grown = before["crowd"].get<int>();
     EXPECT_GE(grown, 8) << "two groups of allies joined";
-    EXPECT_EQ(count(before["sounds"], "audioClipConnectAllies"), grown - 1) << "one join sound per ally";
+    // One join sound per ally; the track's hazards may have taken some on the way.
+    EXPECT_EQ(count(before["sounds"], "audioClipConnectAllies") - count(before["sounds"], "audioClipDie"), grown - 1);
     EXPECT_EQ(count(before["sounds"], "audioClipShooting"), 0) << "no duel yet";
 
+    EXPECT_EQ(count(after["sounds"], "audioClipDie"), 0) << "no hazard on this stretch";
     EXPECT_EQ(after["crowd"].get<int>(), grown - 1) << "the duel cost exactly one member";
     EXPECT_GE(count(after["sounds"], "audioClipShooting"), 2) << "both sides fired";
     EXPECT_EQ(count(after["sounds"], "audioClipConnectAllies"), 0);
