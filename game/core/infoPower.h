@@ -2,36 +2,11 @@
 #include <vector>
 
 #include "engine/content/TypeInfo.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
-
-enum class character { None = 0, Player = 1, EnemyCastle = 2, BossBazoka = 3, BossGatling = 4, BossBoom = 5, BossWitch = 6, BossArcher = 7 };
-constexpr engine::EnumName<character> kCharacterNames[] = {
-    {character::None, "None"},
-    {character::Player, "Player"},
-    {character::EnemyCastle, "EnemyCastle"},
-    {character::BossBazoka, "BossBazoka"},
-    {character::BossGatling, "BossGatling"},
-    {character::BossBoom, "BossBoom"},
-    {character::BossWitch, "BossWitch"},
-    {character::BossArcher, "BossArcher"},
-};
-static_assert(engine::enumIsDense(kCharacterNames));
-
-// One stat row per character kind.
-struct info {
-    character typeCharacter = character::None;
-    float dameBase = 0;
-    float hpBase = 0;
-    float armorBase = 0;
-    float rateLevelUpHp = 0;
-    float rateLevelUpDame = 0;
-    float rateLevelUpArmor = 0;
-
-    static void describe(engine::TypeBuilder<info>& t);
-};
+#include "game/core/character.h"
+#include "game/core/info.h"
 
 // The run's tuning numbers and the formulas that combine them with levels.
 class infoPower : public engine::Component {

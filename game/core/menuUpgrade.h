@@ -2,25 +2,11 @@
 #include <vector>
 
 #include "engine/content/TypeInfo.h"
-#include "engine/core/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
-
-enum class productUpgrade { Dame = 0, Armor = 1, Monney = 2 };
-constexpr engine::EnumName<productUpgrade> kProductUpgradeNames[] = {
-    {productUpgrade::Dame, "Dame"},
-    {productUpgrade::Armor, "Armor"},
-    {productUpgrade::Monney, "Monney"},
-};
-
-struct priceRatio {
-    productUpgrade typeProductUpgrade = productUpgrade::Dame;
-    int priceBase = 0;
-    int ratio = 0;
-
-    static void describe(engine::TypeBuilder<priceRatio>& t);
-};
+#include "game/core/priceRatio.h"
+#include "game/core/productUpgrade.h"
 
 // One price row per upgrade kind.
 class menuUpgrade : public engine::Component {
