@@ -1,6 +1,7 @@
 #include "game/meta/MetaModule.h"
 
 #include "game/meta/elementItem.h"
+#include "game/meta/eventDaily.h"
 #include "game/meta/eventRate.h"
 #include "game/meta/eventItemShop.h"
 #include "game/meta/eventShopManager.h"
@@ -21,6 +22,9 @@ void MetaModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<pageViewShop>("pageViewShop");
     r.add<eventUpgrade>("eventUpgrade");
     r.add<eventRate>("eventRate");
+    r.addStruct<giftDaily>("giftDaily");
+    r.addStruct<eventItemDayDaily>("eventItemDayDaily");
+    r.add<eventDaily>("eventDaily");
     r.add<panelRate>("panelRate");
 }
 

@@ -1,0 +1,102 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/content/TypeInfo.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+// One day of the calendar: coins, or a hat when cointGif is 0 or less.
+struct giftDaily {
+    int cointGif = 0;
+    engine::SpriteName sprGift;
+    int idGift = 0; // carried, not read
+
+    static void describe(engine::TypeBuilder<giftDaily>& t) {
+        t.field("cointGif", &giftDaily::cointGif).field("sprGift", &giftDaily::sprGift).field("idGift", &giftDaily::idGift);
+    }
+};
+
+// One day card of the calendar panel.
+struct eventItemDayDaily {
+    engine::Ref<engine::Image> bgItem;
+    engine::Ref<engine::Image> iconItem;
+    engine::Ref<engine::GameObject> lightItem;
+    engine::Ref<engine::GameObject> iconTick;
+    engine::Ref<engine::GameObject> bgSelected;
+    engine::Ref<engine::Text> txtDay;
+    engine::Ref<engine::Text> txtCoint;
+
+    static void describe(engine::TypeBuilder<eventItemDayDaily>& t) {
+        t.field("bgItem", &eventItemDayDaily::bgItem)
+            .field("iconItem", &eventItemDayDaily::iconItem)
+            .field("lightItem", &eventItemDayDaily::lightItem)
+            .field("iconTick", &eventItemDayDaily::iconTick)
+            .field("bgSelected", &eventItemDayDaily::bgSelected)
+            .field("txtDay", &eventItemDayDaily::txtDay)
+            .field("txtCoint", &eventItemDayDaily::txtCoint);
+    }
+};
+
+// What the calendar makes of the stored claim date on a given local date.
+struct dailyDecision {
+    bool claimable = false; // a new date: the buttons show and today's card glows
+    bool streakBroken = false; // a date was missed (or nothing usable is stored): back to day 1
+};
+
+// The date rules in one place. `lastClaim` is empty when nothing was ever
+// claimed or the stored date does not parse. A clock set back to before the
+// stored date keeps the day claimed (no second payment) until the clock has
+// passed it again; a stored date further ahead than kDailyFutureLimitDays
+// cannot come from a real claim and counts as never claimed, so a damaged
+// save or a clock that was far off cannot lock the calendar for good.
+inline constexpr int kDailyFutureLimitDays = 31;
+dailyDecision decideDaily(const std::optional<engine::DateTime>& lastClaim, const engine::DateTime& today);
+
+// The daily reward calendar: one claim per local date, coins (or a video
+// claim multiplied by claimX) or a hat on hat days.
+class eventDaily : public engine::Component {
+public:
+    int allCountDay = 7;
+    std::vector<giftDaily> listDataGift;
+    std::vector<eventItemDayDaily> listItemDay;
+    engine::SpriteName sprItemSelected;
+    engine::SpriteName sprItemSelect;
+    engine::SpriteName sprItemNotSelect;
+    int countToday = 0;
+    int isFinishWaitTimeDaily = 0;
+    int claimX = 3;
+    engine::Ref<engine::GameObject> parentBtn;
+    engine::Ref<engine::GameObject> btnClaimX;
+    engine::Ref<engine::GameObject> popupDaily;
+
+    void onEnable() override;
+    void onDisable() override;
+
+    void eventOpenClose(bool isOpen);
+    void getGift(bool isX);
+    void CompleteMethod(bool completed, std::string advertiser);
+
+    void loadGiftDaily();
+    void limitTime();
+    void checkFinishTimeDaily();
+    void updateItemDaily();
+    void setGave(bool isGiveCoint, bool isX, int coint);
+    void setInfoDaily();
+
+    // The stored claim date, empty when none or when it does not parse.
+    static std::optional<engine::DateTime> storedClaimDate();
+    bool isWaitingVideo() const { return m_waitingVideo; }
+
+    static void describe(engine::TypeBuilder<eventDaily>& t);
+
+private:
+    const giftDaily* today() const;
+    bool m_waitingVideo = false;
+    bool m_claimable = false;
+};

@@ -1,0 +1,283 @@
+// The daily calendar: the date rules, claims and video claims, hat days, the
+// streak by local date and the stored keys.
+#include "MetaFixture.h"
+#include "game/meta/eventDaily.h"
+
+namespace {
+
+using engine::DateTime;
+using engine::Prefs;
+
+DateTime on(int y, int m, int d, int h = 12) { return DateTime::fromParts(y, m, d, h); }
+
+struct DateCase {
+    const char* name;
+    std::optional<DateTime> last;
+    DateTime today;
+    bool claimable;
+    bool broken;
+};
+
+TEST(DailyDates, DecideByLocalDate) {
+    const DateCase cases[] = {
+        {"never claimed", std::nullopt, on(2026, 3, 4), true, true},
+        {"same day, later hour", on(2026, 3, 4, 0), on(2026, 3, 4, 23), false, false},
+        {"next day, just past midnight", on(2026, 3, 4, 23), on(2026, 3, 5, 0), true, false},
+        {"a gap of one date", on(2026, 3, 4), on(2026, 3, 6), true, true},
+        {"month end", on(2026, 1, 31), on(2026, 2, 1), true, false},
+        {"end of February", on(2026, 2, 28), on(2026, 3, 1), true, false},
+        {"end of February, leap year skips the 29th", on(2028, 2, 28), on(2028, 3, 1), true, true},
+        {"year end", on(2026, 12, 31), on(2027, 1, 1), true, false},
+        {"clock set back a day", on(2026, 3, 5), on(2026, 3, 4), false, false},
+        {"clock set back a month", on(2026, 3, 5), DateTime::fromParts(2026, 3, 5).addDays(-kDailyFutureLimitDays), false,
+         false},
+        {"stored date too far ahead", on(2026, 3, 5), DateTime::fromParts(2026, 3, 5).addDays(-kDailyFutureLimitDays - 1),
+         true, true},
+    };
+    for (const DateCase& c : cases) {
+        const dailyDecision d = decideDaily(c.last, c.today);
+        EXPECT_EQ(d.claimable, c.claimable) << c.name;
+        EXPECT_EQ(d.streakBroken, c.broken) << c.name;
+    }
+}
+
+class Daily : public MetaFixture {
+public:
+    engine::ManualClock* clock = nullptr;
+    eventDaily* daily = nullptr;
+    engine::GameObject* buttons = nullptr;
+    engine::GameObject* videoButton = nullptr;
+    engine::GameObject* badge = nullptr;
+    struct Card {
+        engine::Image* bg;
+        engine::GameObject* light;
+        engine::GameObject* tick;
+        engine::Text* amount;
+    };
+    std::vector<Card> faces;
+
+    void SetUp() override {
+        MetaFixture::SetUp();
+        auto c = std::make_unique<engine::ManualClock>(on(2026, 3, 4, 9));
+        clock = c.get();
+        w().setClock(std::move(c));
+        buildProfile();
+        buildSound();
+        buildCatalogue();
+        auto* main = inactive("main");
+        auto* up = main->addComponent<eventUpgrade>();
+        badge = w().createObject("badge", &main->transform());
+        up->iconNotiDaily = badge;
+        main->setActive(true);
+    }
+
+    // Days of 50, 100, 150 coins, then a hat day, unless rows are given.
+    void buildDaily(std::vector<int> coins = {50, 100, 150, 0}) {
+        faces.clear();
+        auto* o = inactive("daily");
+        daily = o->addComponent<eventDaily>();
+        daily->allCountDay = static_cast<int>(coins.size());
+        daily->claimX = 3;
+        daily->sprItemSelected.name = "claimed";
+        daily->sprItemSelect.name = "now";
+        daily->sprItemNotSelect.name = "other";
+        for (int c : coins) {
+            giftDaily row;
+            row.cointGif = c;
+            row.sprGift.name = c > 0 ? "coin" : "hat";
+            daily->listDataGift.push_back(row);
+            auto* card = w().createObject("card", &o->transform());
+            Card f{card->addComponent<engine::Image>(), w().createObject("light", &card->transform()),
+                   w().createObject("tick", &card->transform()),
+                   w().createObject("amount", &card->transform())->addComponent<engine::Text>()};
+            faces.push_back(f);
+            eventItemDayDaily item;
+            item.bgItem = f.bg;
+            item.iconItem = w().createObject("icon", &card->transform())->addComponent<engine::Image>();
+            item.lightItem = f.light;
+            item.iconTick = f.tick;
+            item.bgSelected = w().createObject("frame", &card->transform());
+            item.txtDay = w().createObject("day", &card->transform())->addComponent<engine::Text>();
+            item.txtCoint = f.amount;
+            daily->listItemDay.push_back(item);
+        }
+        buttons = w().createObject("buttons", &o->transform());
+        videoButton = w().createObject("video", &buttons->transform());
+        daily->parentBtn = buttons;
+        daily->btnClaimX = videoButton;
+    }
+
+    void open() {
+        daily->gameObject().setActive(true);
+        frames(1);
+    }
+    void close() {
+        daily->gameObject().setActive(false);
+        frames(1);
+    }
+    void reopenOn(DateTime t) {
+        close();
+        clock->set(t);
+        open();
+    }
+    // Which card glows as claimable; -1 when none.
+    int glowing() const {
+        int at = -1;
+        for (size_t i = 0; i < faces.size(); ++i)
+            if (faces[i].light->activeSelf()) at = static_cast<int>(i);
+        return at;
+    }
+    int ticked() const {
+        int n = 0;
+        for (const Card& f : faces) n += f.tick->activeSelf() ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_F(Daily, FirstStartShowsDayOneClaimableAndAmounts) {
+    buildDaily();
+    open();
+    EXPECT_TRUE(buttons->activeSelf());
+    EXPECT_TRUE(videoButton->activeSelf());
+    EXPECT_EQ(glowing(), 0);
+    EXPECT_EQ(faces[0].bg->sprite.name, "now");
+    EXPECT_EQ(faces[1].bg->sprite.name, "other");
+    EXPECT_EQ(faces[0].amount->text, "+ 50");
+    EXPECT_EQ(faces[3].amount->text, "");
+    EXPECT_EQ(Prefs::getInt("isFinishWaitTimeDaily"), 0);
+}
+
+TEST_F(Daily, PlainClaimPaysOnceAndStoresTheDate) {
+    buildDaily();
+    open();
+    daily->getGift(false);
+    EXPECT_EQ(infoPlayer::cointPlayer, 50);
+    EXPECT_FALSE(buttons->activeSelf());
+    EXPECT_FALSE(badge->activeSelf());
+    EXPECT_EQ(Prefs::getInt("countToday"), 1);
+    EXPECT_EQ(Prefs::getInt("isFinishWaitTimeDaily"), 1);
+    EXPECT_EQ(Prefs::getString("timeDailySave"), "2026:03:04");
+    EXPECT_EQ(Prefs::getInt("yearSave"), 2026);
+    EXPECT_EQ(Prefs::getInt("monthSave"), 3);
+    EXPECT_EQ(Prefs::getInt("daySave"), 4);
+    EXPECT_EQ(Prefs::getInt("cointPlayer"), 50);
+    // A second press, and a reopening the same date, pay nothing and show no buttons.
+    daily->getGift(false);
+    reopenOn(on(2026, 3, 4, 22));
+    daily->getGift(false);
+    EXPECT_EQ(infoPlayer::cointPlayer, 50);
+    EXPECT_FALSE(buttons->activeSelf());
+    EXPECT_EQ(glowing(), -1);
+    EXPECT_EQ(ticked(), 1);
+    EXPECT_EQ(faces[0].bg->sprite.name, "claimed");
+}
+
+TEST_F(Daily, VideoClaimMultipliesAndACancelledVideoChangesNothing) {
+    buildDaily();
+    open();
+    adsAnswer(engine::AdOutcome::Cancel);
+    daily->getGift(true);
+    frames(2);
+    EXPECT_EQ(infoPlayer::cointPlayer, 0);
+    EXPECT_TRUE(buttons->activeSelf());
+    adsAnswer(engine::AdOutcome::Complete);
+    daily->getGift(true);
+    frames(2);
+    EXPECT_EQ(infoPlayer::cointPlayer, 150);
+    EXPECT_EQ(Prefs::getInt("countToday"), 1);
+    EXPECT_FALSE(buttons->activeSelf());
+}
+
+TEST_F(Daily, HatDaysGiveHat39FirstThen40AndHideTheVideoClaim) {
+    buildDaily({0, 0});
+    open();
+    EXPECT_FALSE(videoButton->activeSelf());
+    daily->getGift(false);
+    EXPECT_EQ(Prefs::getInt("HatOpen39"), 1);
+    EXPECT_TRUE(menuProductShop::contains(catalogue->listHatOpen, 39));
+    EXPECT_EQ(infoPlayer::indexGiftDaily, 1);
+    reopenOn(on(2026, 3, 5));
+    daily->getGift(false);
+    EXPECT_EQ(Prefs::getInt("HatOpen40"), 1);
+    EXPECT_TRUE(menuProductShop::contains(catalogue->listHatOpen, 40));
+    EXPECT_EQ(infoPlayer::indexGiftDaily, 2);
+    EXPECT_EQ(infoPlayer::cointPlayer, 0);
+}
+
+// Claims on the dates given (days after 4 March); the streak index the panel
+// opens with on the last one.
+struct StreakCase {
+    const char* name;
+    std::vector<int> claimDays;
+    int openDay;
+    int expectIndex;
+    bool expectClaimable;
+};
+
+TEST_F(Daily, StreakFollowsTheLocalDate) {
+    const StreakCase cases[] = {
+        {"three days in a row", {0, 1, 2}, 3, 3, true},
+        {"claim day 3, skip a date", {0, 1, 2}, 4, 0, true},
+        {"after the last day the calendar starts over", {0, 1, 2, 3}, 4, 0, true},
+        {"clock set back after a claim", {0, 1}, 0, 2, false},
+        {"clock back then forward keeps the streak", {0, 1, -1}, 2, 2, true},
+    };
+    for (const StreakCase& c : cases) {
+        restart();
+        buildDaily();
+        open();
+        for (int day : c.claimDays) {
+            reopenOn(on(2026, 3, 4, 9).addDays(day));
+            daily->getGift(false);
+        }
+        reopenOn(on(2026, 3, 4, 9).addDays(c.openDay));
+        EXPECT_EQ(daily->countToday, c.expectIndex) << c.name;
+        EXPECT_EQ(buttons->activeSelf(), c.expectClaimable) << c.name;
+        EXPECT_EQ(glowing(), c.expectClaimable ? c.expectIndex : -1) << c.name;
+    }
+}
+
+TEST_F(Daily, ClockSetBackNeitherPaysTwiceNorLocksForGood) {
+    buildDaily();
+    clock->set(on(2026, 3, 10));
+    open();
+    daily->getGift(false);
+    reopenOn(on(2026, 3, 8));
+    daily->getGift(false);
+    daily->getGift(true);
+    frames(2);
+    EXPECT_EQ(infoPlayer::cointPlayer, 50) << "a clock set back pays again";
+    EXPECT_EQ(Prefs::getString("timeDailySave"), "2026:03:10");
+    reopenOn(on(2026, 3, 11));
+    daily->getGift(false);
+    EXPECT_EQ(infoPlayer::cointPlayer, 150) << "the next real date pays day 2";
+}
+
+TEST_F(Daily, StoredDateThatDoesNotParseCountsAsNeverClaimed) {
+    for (const char* text : {"garbage", "2026:13:01", "2026:02:30", "2026:3:4", "2026:03:04x"}) {
+        restart();
+        Prefs::setString("timeDailySave", text);
+        Prefs::setInt("countToday", 2);
+        Prefs::setInt("isFinishWaitTimeDaily", 1);
+        buildDaily();
+        open();
+        EXPECT_TRUE(buttons->activeSelf()) << text;
+        EXPECT_EQ(daily->countToday, 0) << text;
+        EXPECT_EQ(glowing(), 0) << text;
+    }
+}
+
+TEST_F(Daily, DamagedStreakCounterStartsOver) {
+    for (int stored : {-3, 5, 1000}) {
+        restart();
+        Prefs::setString("timeDailySave", "2026:03:03");
+        Prefs::setInt("countToday", stored);
+        buildDaily();
+        open();
+        EXPECT_EQ(daily->countToday, 0) << stored;
+        daily->getGift(false);
+        EXPECT_EQ(infoPlayer::cointPlayer, 50) << stored;
+    }
+}
+
+} // namespace
