@@ -106,7 +106,9 @@ TEST_F(ShopJourney, BuyASkinUnlockAHatByVideosWearItAndTakeItOff) {
     for (int v = 1; v <= 5; ++v) {
         click(hat + "ButtonBuy/BtnVideo");
         seconds(0.2);
-        if (v < 5) EXPECT_EQ(text(hat + "ButtonBuy/BtnVideo/Text"), std::to_string(v) + " / 5");
+        if (v < 5) {
+            EXPECT_EQ(text(hat + "ButtonBuy/BtnVideo/Text"), std::to_string(v) + " / 5");
+        }
     }
     EXPECT_EQ(engine::Prefs::getInt("HatOpen37"), 1);
     EXPECT_EQ(engine::Prefs::getInt("hatSelect"), 37);

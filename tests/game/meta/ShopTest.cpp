@@ -103,7 +103,9 @@ TEST_F(Shop, ADailyHatOpensOnlyWithItsCalendarDayAndIsNeverForSale) {
         eventItemShop* k = card(3);
         const bool open = days >= 2;
         EXPECT_EQ(shown(k->panelLock), !open);
-        if (!open) EXPECT_EQ(k->txtLock->text, "Open Daily");
+        if (!open) {
+            EXPECT_EQ(k->txtLock->text, "Open Daily");
+        }
         EXPECT_FALSE(shown(k->buttonBuy));
         EXPECT_EQ(k->bgItem->sprite.name, "lock"); // still not owned until the calendar grants it
     }

@@ -57,7 +57,9 @@ TEST(LevelContent, NormalTemplatesGrowRicherAndOfferTheirPickups) {
             EXPECT_EQ(obstacles.size(), 3u) << "level 1: the looks, a boost pad and one hazard";
             EXPECT_EQ(countOf(obstacles, kMachines), 0);
         }
-        if (t >= 3) EXPECT_GE(countOf(obstacles, kMachines), 1);
+        if (t >= 3) {
+            EXPECT_GE(countOf(obstacles, kMachines), 1);
+        }
         // The template played as level 6 (after the first bonus level) is the fifth.
         EXPECT_EQ(countOf(obstacles, kButtonsAndTraps) > 0, t >= 5);
     }
