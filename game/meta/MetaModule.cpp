@@ -2,6 +2,7 @@
 
 #include "game/meta/elementItem.h"
 #include "game/meta/eventDaily.h"
+#include "game/meta/eventPanelGiftBox.h"
 #include "game/meta/eventRate.h"
 #include "game/meta/eventItemShop.h"
 #include "game/meta/eventShopManager.h"
@@ -25,6 +26,8 @@ void MetaModule::registerComponents(engine::ComponentRegistry& r) {
     r.addStruct<giftDaily>("giftDaily");
     r.addStruct<eventItemDayDaily>("eventItemDayDaily");
     r.add<eventDaily>("eventDaily");
+    r.addStruct<dataGiftBox>("dataGiftBox");
+    r.add<eventPanelGiftBox>("eventPanelGiftBox");
     r.add<panelRate>("panelRate");
 }
 
