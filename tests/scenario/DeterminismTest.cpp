@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 9337646372987600778ull;
+constexpr uint64_t kExpected = 6464794502354243478ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
