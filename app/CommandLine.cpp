@@ -73,6 +73,7 @@ Options:
 Window:
   --window WxH           window size in pixels (default 540x960)
   --fullscreen           start full screen
+  --timings              print how long the start took, step by step, at the first frame
   --font FILE            TrueType font for the interface
   --screenshot FILE      save a PNG of the window, then quit (see --exit-after)
   --exit-after SECONDS   quit after this many seconds
@@ -125,6 +126,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--timings") {
+            o.timings = true;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;

@@ -8,6 +8,7 @@
 #include "app/Application.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StartupTimings.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopAdPresenter.h"
@@ -34,6 +35,8 @@ int fail(const std::string& line) {
 int runDesktop(Application& app) {
     const Options& o = app.options();
     engine::World& world = app.world();
+    StartupTimings timings;
+    timings.mark("set-up");
 
     // A malformed script is a usage error, found before a window opens.
     std::optional<Script> script;
@@ -53,6 +56,7 @@ int runDesktop(Application& app) {
     wo.fullscreen = o.fullscreen;
     std::string error;
     if (!window.open(wo, error)) return fail(error + " (use --headless to run without a window)");
+    timings.mark("window");
 
     engine::Renderer renderer;
     engine::Renderer::Options ro;
@@ -61,17 +65,20 @@ int runDesktop(Application& app) {
     std::vector<std::string> warnings;
     if (!renderer.init(ro, error, warnings)) return fail("renderer: " + error);
     for (const auto& w : warnings) warn(w);
+    timings.mark("renderer");
 
     // No sound device is no reason to stop: the recording twin stays in place.
     std::string problem;
     if (auto mixer = engine::SdlMixerBackend::open(problem)) world.system<engine::AudioSystem>().setBackend(std::move(mixer));
     else warn("sound: " + problem + "; the game runs without sound");
+    timings.mark("sound");
 
     if (o.adsMode() == Options::Ads::Interactive)
         world.system<engine::Services>().setAdPresenter(std::make_unique<engine::DesktopAdPresenter>(world));
 
     engine::EventPump events(world, &window);
     if (!app.start(error)) return fail(error);
+    timings.mark("first scene");
 
     auto draw = [&] {
         const engine::RenderView view = engine::Renderer::mainCameraView(world, window.width(), window.height());
@@ -106,6 +113,7 @@ int runDesktop(Application& app) {
     engine::FrameClock clock;
     double elapsed = 0;
     bool firstFrame = true;
+    bool firstShown = true;
     while (!world.hasQuit()) {
         const double dt = clock.tick();
         if (!events.pump()) break;
@@ -124,6 +132,11 @@ int runDesktop(Application& app) {
             break;
         }
         window.swap();
+        if (firstShown && o.timings) {
+            timings.mark("first frame");
+            std::cout << timings.line() << std::endl;
+        }
+        firstShown = false;
         if (timeUp) break;
         // Without vsync, no faster than 60 frames a second: the game looks no better and the machine stays cool.
         if (!window.vsync()) {

@@ -27,6 +27,7 @@ struct Options {
     int windowWidth = 540;
     int windowHeight = 960;
     bool fullscreen = false;
+    bool timings = false;                  // print the start's timings at the first frame
     std::optional<std::string> font;
     std::optional<std::string> screenshot;
     std::optional<double> exitAfter;

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game builds and tests with, when missing.
 # Quiet and quick when everything is already there.
+#   scripts/deps.sh          what the game, its tests and benchmarks need
+#   scripts/deps.sh --fuzz   also clang and its runtime, for scripts/fuzz (optional)
 set -euo pipefail
 
 packages=(
@@ -9,7 +11,13 @@ packages=(
   libepoxy-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  # Benchmarks only: bench_physics compares the contact step with this peer
+  # library; the game never links it.
+  libbullet-dev
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Window.h"
@@ -11,6 +13,15 @@ namespace engine {
 EventPump::EventPump(World& world, Window* window)
     : m_world(world), m_window(window), m_input(world.system<Input>()) {
     if (m_window) resized();
+    // Pads plugged in before the start arrive as device-added events too.
+    if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+void EventPump::applyPad(double dt) {
+    // The mouse or a finger went down (perhaps still queued for the next frame).
+    bool pointerBusy = m_mouseHeld;
+    for (const auto& f : m_fingers) pointerBusy = pointerBusy || f.used;
+    m_pad.apply(m_input, Vec2(static_cast<float>(m_width), static_cast<float>(m_height)), dt, pointerBusy);
 }
 
 void EventPump::setPixelSize(int width, int height, float scaleX, float scaleY) {
@@ -26,6 +37,11 @@ void EventPump::resized() {
 bool EventPump::pump() {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+    const uint64_t now = SDL_GetTicks64();
+    // A long gap (a stall, a minimised window) steers no further than a frame would.
+    const double dt = m_lastPadTicks ? std::min(0.05, static_cast<double>(now - m_lastPadTicks) / 1000.0) : 0.0;
+    m_lastPadTicks = now;
+    if (m_pointerInput) applyPad(dt);
     return !m_quit;
 }
 
@@ -76,6 +92,9 @@ void EventPump::handle(const SDL_Event& e) {
                 m_focused = false;
                 // Buttons released outside the window would otherwise stay held.
                 m_input.releaseAll();
+                m_pad.releaseAll();
+                m_mouseHeld = false;
+                for (auto& f : m_fingers) f.used = false;
                 m_world.sendApplicationFocus(false);
             }
             break;
@@ -110,6 +129,7 @@ void EventPump::handle(const SDL_Event& e) {
         if (!m_pointerInput) break;
         // Touches arrive as finger events; their made-up mouse twins would count twice.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        m_mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
         if (e.type == SDL_MOUSEBUTTONDOWN) m_input.pointerDown({e.button.x * m_scaleX, e.button.y * m_scaleY});
         else m_input.pointerUp({e.button.x * m_scaleX, e.button.y * m_scaleY});
         break;
@@ -139,6 +159,49 @@ void EventPump::handle(const SDL_Event& e) {
         }
         break;
     }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        if (e.key.repeat) break;
+        const bool down = e.type == SDL_KEYDOWN;
+        switch (e.key.keysym.scancode) {
+        case SDL_SCANCODE_SPACE:
+        case SDL_SCANCODE_UP: m_pad.setRun(PadControls::Run::Key, down); break;
+        case SDL_SCANCODE_LEFT:
+        case SDL_SCANCODE_A: m_pad.setSteer(PadControls::Steer::KeyLeft, down); break;
+        case SDL_SCANCODE_RIGHT:
+        case SDL_SCANCODE_D: m_pad.setSteer(PadControls::Steer::KeyRight, down); break;
+        default: break;
+        }
+        break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+        SDL_GameControllerOpen(e.cdevice.which);
+        break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        if (SDL_GameController* c = SDL_GameControllerFromInstanceID(e.cdevice.which)) SDL_GameControllerClose(c);
+        // A pad pulled out mid-run lets go of everything it held.
+        m_pad.setRun(PadControls::Run::PadButton, false);
+        m_pad.setTrigger(0);
+        m_pad.setStick(0);
+        m_pad.setSteer(PadControls::Steer::PadLeft, false);
+        m_pad.setSteer(PadControls::Steer::PadRight, false);
+        break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        switch (e.cbutton.button) {
+        case SDL_CONTROLLER_BUTTON_A: m_pad.setRun(PadControls::Run::PadButton, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m_pad.setSteer(PadControls::Steer::PadLeft, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m_pad.setSteer(PadControls::Steer::PadRight, down); break;
+        default: break;
+        }
+        break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+        if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) m_pad.setStick(static_cast<float>(e.caxis.value) / 32767.0f);
+        else if (e.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+            m_pad.setTrigger(static_cast<float>(e.caxis.value) / 32767.0f);
+        break;
     case SDL_APP_WILLENTERBACKGROUND:
         if (!m_minimized) {
             m_minimized = true;

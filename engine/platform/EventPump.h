@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/input/PadControls.h"
+
 union SDL_Event;
 
 namespace engine {
@@ -13,7 +15,9 @@ class World;
 // Turns SDL events into the engine's: mouse and fingers into Input (a
 // touch is counted once: the mouse events SDL makes up from touches are
 // ignored, and touch positions, which SDL gives as fractions of the window,
-// become pixels), window focus into applicationFocus, minimise and restore
+// become pixels), keys and game controllers into a held, steered pointer
+// (PadControls: Space or Up, a pad's A or right trigger run; Left/Right, A/D,
+// the left stick or the pad's arrows steer), window focus into applicationFocus, minimise and restore
 // into applicationPause, and closing the window into applicationQuit.
 class EventPump {
 public:
@@ -28,6 +32,10 @@ public:
 
     bool quitRequested() const { return m_quit; }
     bool minimized() const { return m_minimized; }
+    const PadControls& padControls() const { return m_pad; }
+    // Moves the pointer that keys and pads hold by `dt` seconds (pump does
+    // this with the time since its last call).
+    void applyPad(double dt);
     void setPixelSize(int width, int height, float scaleX = 1, float scaleY = 1);
     // Off: mouse and touches are dropped (a script drives the pointer);
     // window events still count.
@@ -54,6 +62,9 @@ private:
         bool used = false;
     };
     std::vector<Finger> m_fingers; // index = Input's touch id
+    PadControls m_pad;
+    bool m_mouseHeld = false;
+    uint64_t m_lastPadTicks = 0;
 };
 
 } // namespace engine

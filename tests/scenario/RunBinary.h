@@ -28,21 +28,23 @@ inline std::string readFile(const std::filesystem::path& p) {
     return ss.str();
 }
 
-inline RunResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+// Runs any program (an absolute path) with the test's environment.
+inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                            const std::filesystem::path& workDir) {
     const auto outFile = workDir / "stdout.txt";
     const auto errFile = workDir / "stderr.txt";
     posix_spawn_file_actions_t fa;
     posix_spawn_file_actions_init(&fa);
     posix_spawn_file_actions_addopen(&fa, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&fa, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> all{BR_BINARY};
+    std::vector<std::string> all{program};
     all.insert(all.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : all) argv.push_back(a.data());
     argv.push_back(nullptr);
     pid_t pid;
     RunResult r;
-    if (posix_spawn(&pid, BR_BINARY, &fa, nullptr, argv.data(), environ) == 0) {
+    if (posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ) == 0) {
         int status = 0;
         waitpid(pid, &status, 0);
         r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -51,6 +53,10 @@ inline RunResult runBinary(const std::vector<std::string>& args, const std::file
     r.out = readFile(outFile);
     r.err = readFile(errFile);
     return r;
+}
+
+inline RunResult runBinary(const std::vector<std::string>& args, const std::filesystem::path& workDir) {
+    return runProgram(BR_BINARY, args, workDir);
 }
 
 // A fresh folder per test, removed afterwards.

@@ -138,6 +138,101 @@ TEST_F(Pump, WithPointerInputOffOnlyWindowEventsCount) {
     EXPECT_TRUE(pump.quitRequested());
 }
 
+SDL_Event key(Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.keysym.scancode = code;
+    return e;
+}
+SDL_Event padButton(Uint32 type, Uint8 button) {
+    SDL_Event e{};
+    e.type = type;
+    e.cbutton.button = button;
+    return e;
+}
+SDL_Event padAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+// One way to run and one way to steer, held for half a second at 540 x 960.
+struct PadCase {
+    const char* name;
+    std::vector<SDL_Event> press, release; // run and steer held, then let go
+    float dx;                              // pointer movement over the half second
+};
+
+class PadMapping : public Pump, public ::testing::WithParamInterface<PadCase> {};
+
+TEST_P(PadMapping, RunHoldsThePointerAndSteeringDragsIt) {
+    const PadCase& c = GetParam();
+    for (const auto& e : c.press) pump.handle(e);
+    pump.applyPad(0);
+    frame();
+    ASSERT_TRUE(input.getMouseButtonDown(0));
+    const Vec2 start = input.mousePosition();
+    EXPECT_EQ(start, Vec2(540 * PadControls::kPressX, 960 * PadControls::kPressY)) << "the start area";
+    for (int i = 0; i < 30; ++i) {
+        pump.applyPad(1.0 / 60);
+        frame();
+        EXPECT_TRUE(input.getMouseButton(0));
+    }
+    EXPECT_NEAR(input.mousePosition().x - start.x, c.dx, 0.5f);
+    for (const auto& e : c.release) pump.handle(e);
+    pump.applyPad(1.0 / 60);
+    frame();
+    EXPECT_TRUE(input.getMouseButtonUp(0));
+}
+
+constexpr float kHalfSecond = 0.5f * PadControls::kSteerWidthsPerSecond * 540;
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, PadMapping,
+    ::testing::Values(
+        PadCase{"SpaceAndRight", {key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)},
+                {key(SDL_KEYUP, SDL_SCANCODE_SPACE)}, kHalfSecond},
+        PadCase{"UpAndA", {key(SDL_KEYDOWN, SDL_SCANCODE_UP), key(SDL_KEYDOWN, SDL_SCANCODE_A)},
+                {key(SDL_KEYUP, SDL_SCANCODE_UP)}, -kHalfSecond},
+        PadCase{"SpaceAndD", {key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), key(SDL_KEYDOWN, SDL_SCANCODE_D)},
+                {key(SDL_KEYUP, SDL_SCANCODE_SPACE)}, kHalfSecond},
+        PadCase{"LeftAndRightCancel",
+                {key(SDL_KEYDOWN, SDL_SCANCODE_SPACE), key(SDL_KEYDOWN, SDL_SCANCODE_LEFT), key(SDL_KEYDOWN, SDL_SCANCODE_RIGHT)},
+                {key(SDL_KEYUP, SDL_SCANCODE_SPACE)}, 0},
+        PadCase{"PadAAndStickHalfLeft",
+                {padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), padAxis(SDL_CONTROLLER_AXIS_LEFTX, -16384)},
+                {padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)}, -kHalfSecond * 16384 / 32767},
+        PadCase{"TriggerAndPadArrow",
+                {padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 30000),
+                 padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT)},
+                {padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1000)}, kHalfSecond},
+        PadCase{"StickInsideTheDeadZoneRests",
+                {padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A), padAxis(SDL_CONTROLLER_AXIS_LEFTX, 4000)},
+                {padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A)}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Pump, KeysLeaveAMouseHeldPointerAloneAndFocusLossLetsGoOfThem) {
+    pump.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 100, 200));
+    pump.handle(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    pump.applyPad(1.0 / 60);
+    frame();
+    EXPECT_EQ(input.mousePosition(), Vec2(100, 200)) << "the mouse keeps the pointer";
+    EXPECT_FALSE(pump.padControls().pressing());
+    pump.handle(mouseButton(SDL_MOUSEBUTTONUP, 100, 200));
+    frame();
+    pump.applyPad(1.0 / 60); // Space still held: now it presses
+    frame();
+    EXPECT_TRUE(pump.padControls().pressing());
+    pump.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+    frame();
+    EXPECT_FALSE(pump.padControls().running());
+    pump.applyPad(1.0 / 60);
+    frame();
+    EXPECT_FALSE(input.getMouseButton(0));
+}
+
 TEST(FrameClock, MeasuredStepsAreClampedToATenthOfASecond) {
     const std::pair<double, double> cases[] = {{0.016, 0.016}, {0.1, 0.1}, {0.5, 0.1}, {30.0, 0.1}, {-1.0, 0.0}};
     for (auto [in, out] : cases) EXPECT_DOUBLE_EQ(FrameClock::clampStep(in), out) << in;

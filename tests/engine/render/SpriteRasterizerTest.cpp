@@ -119,6 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BrokenSprites,
     ::testing::Values(
         BadCase{"notJson", "{\"sprites\": ", "not valid JSON"},
+        BadCase{"numberTooLarge", "{\"sprites\": {\"a\": {\"size\": [1e2000, 4]}}}", "a number out of range"},
         BadCase{"noSprites", "{\"images\": {}}", "\"sprites\""},
         BadCase{"noSize", R"({"sprites": {"a": {"layers": []}}})", "/sprites/a: missing \"size\""},
         BadCase{"hugeSize", R"({"sprites": {"a": {"size": [5000, 4], "layers": []}}})", "/sprites/a/size"},
