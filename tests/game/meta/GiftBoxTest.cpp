@@ -3,6 +3,7 @@
 #include "MetaFixture.h"
 #include "game/meta/eventPanelGiftBox.h"
 #include "game/meta/hatDraw.h"
+#include "game/run/eventLoadLevel.h"
 
 namespace {
 
@@ -157,6 +158,19 @@ TEST_F(GiftBox, NoHatLeftPaysTheBestCoinPrizeAndNamesIt) {
     EXPECT_EQ(amount->text, "+300");
     EXPECT_EQ(icon->sprite.name, "coin");
     EXPECT_EQ(infoPlayer::hatSelect, 0);
+}
+
+TEST_F(GiftBox, MovingOnWithTheKeysCompleteOpensTheKeyChests) {
+    buildPanels();
+    // The loader is never started here: only its key count is read.
+    auto* loader = inactive("loader")->addComponent<eventLoadLevel>();
+    loader->allKey = 3;
+    eventLoadLevel::instance = loader;
+    infoPlayer::key = 3;
+    buildPanel({{100, 250}});
+    panel->eventNext();
+    frames(1);
+    EXPECT_TRUE(panelObjects[static_cast<size_t>(panelType::PanelGiftKey)]->activeSelf());
 }
 
 } // namespace
