@@ -1,12 +1,16 @@
 #pragma once
 // Where and how a component claims its single-instance slot: the lifecycle
 // step that first sets the slot, and what a second live copy does.
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 #include "engine/core/SingleInstance.h"
+#include "engine/input/Input.h"
 
 namespace probe {
 
@@ -53,5 +57,18 @@ struct Row {
     std::function<Claim(engine::World&)> probe;
     Claim expected;
 };
+
+// Checks every row in a fresh world of the fixture, naming the type that
+// claims elsewhere than its contract says.
+template <class Fixture, size_t N>
+void expectClaims(Fixture& f, const Row (&rows)[N]) {
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.type);
+        f.world = std::make_unique<engine::World>();
+        f.world->template system<engine::Input>();
+        const Claim got = row.probe(*f.world);
+        EXPECT_EQ(got, row.expected) << "claimed " << describe(got) << ", wanted " << describe(row.expected);
+    }
+}
 
 } // namespace probe

@@ -12,14 +12,7 @@ TEST_F(RunFixture, CombatInstancesAreClaimedInTheirStep) {
     const probe::Row rows[] = {
         {"playerManager", [](engine::World& w) { return probe::claimOf(w, playerManager::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.type);
-        world = std::make_unique<engine::World>();
-        world->system<engine::Input>();
-        const probe::Claim got = row.probe(w());
-        EXPECT_EQ(got, row.expected) << "claimed " << probe::describe(got) << ", wanted "
-                                     << probe::describe(row.expected);
-    }
+    probe::expectClaims(*this, rows);
 }
 
 } // namespace

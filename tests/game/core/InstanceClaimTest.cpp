@@ -20,14 +20,7 @@ TEST_F(RunFixture, CoreInstancesAreClaimedInTheirStep) {
         {"SoundManager", [](engine::World& w) { return probe::claimOf(w, SoundManager::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
         {"poolManager", [](engine::World& w) { return probe::claimOf(w, poolManager::m_instance); }, {Step::WhenCreated, Duplicate::RemoveSelf}},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.type);
-        world = std::make_unique<engine::World>();
-        world->system<engine::Input>();
-        const probe::Claim got = row.probe(w());
-        EXPECT_EQ(got, row.expected) << "claimed " << probe::describe(got) << ", wanted "
-                                     << probe::describe(row.expected);
-    }
+    probe::expectClaims(*this, rows);
 }
 
 } // namespace

@@ -14,14 +14,7 @@ TEST_F(RunFixture, SiegeInstancesAreClaimedInTheirStep) {
         {"castleManager", [](engine::World& w) { return probe::claimOf(w, castleManager::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
         {"moveBattle", [](engine::World& w) { return probe::claimOf(w, moveBattle::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.type);
-        world = std::make_unique<engine::World>();
-        world->system<engine::Input>();
-        const probe::Claim got = row.probe(w());
-        EXPECT_EQ(got, row.expected) << "claimed " << probe::describe(got) << ", wanted "
-                                     << probe::describe(row.expected);
-    }
+    probe::expectClaims(*this, rows);
 }
 
 } // namespace

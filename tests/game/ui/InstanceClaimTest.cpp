@@ -24,14 +24,7 @@ TEST_F(RunFixture, UiInstancesAreClaimedInTheirStep) {
         {"eventAniCoint", [](engine::World& w) { return probe::claimOf(w, eventAniCoint::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
         {"runAniIconBuild", [](engine::World& w) { return probe::claimOf(w, runAniIconBuild::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
     };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.type);
-        world = std::make_unique<engine::World>();
-        world->system<engine::Input>();
-        const probe::Claim got = row.probe(w());
-        EXPECT_EQ(got, row.expected) << "claimed " << probe::describe(got) << ", wanted "
-                                     << probe::describe(row.expected);
-    }
+    probe::expectClaims(*this, rows);
 }
 
 } // namespace
