@@ -14,6 +14,7 @@
 #include "game/meta/menuProductShop.h"
 #include "game/run/eventPanelGame.h"
 #include "game/ui/eventAniCoint.h"
+#include "game/core/RewardLog.h"
 
 namespace {
 
@@ -175,7 +176,7 @@ void eventDaily::getGift(bool isX) {
 
 void eventDaily::CompleteMethod(bool completed, std::string advertiser) {
     m_waitingVideo = false;
-    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    logRewardClosed(advertiser, completed);
     const giftDaily* row = today();
     if (!completed || !m_claimable || !row || row->cointGif < 1) return;
     setGave(true, true, row->cointGif);

@@ -11,6 +11,7 @@
 #include "game/meta/eventShopManager.h"
 #include "game/meta/menuProductShop.h"
 #include "game/run/eventPanelGame.h"
+#include "game/core/RewardLog.h"
 
 void eventItemShop::describe(engine::TypeBuilder<eventItemShop>& t) {
     t.field("priceItem", &eventItemShop::priceItem)
@@ -101,7 +102,7 @@ void eventItemShop::eventBuyWithVideo() {
 
 void eventItemShop::CompleteMethod(bool completed, std::string advertiser) {
     m_waitingVideo = false;
-    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    logRewardClosed(advertiser, completed);
     if (!completed || isOwned()) return;
     countVideoNow += 1;
     engine::Prefs::setInt(videoKey(), countVideoNow);

@@ -16,6 +16,7 @@
 #include "game/run/eventLoadLevel.h"
 #include "game/run/eventPanelGame.h"
 #include "game/ui/eventAniCoint.h"
+#include "game/core/RewardLog.h"
 
 int drawGiftRow(const std::vector<dataGiftBox>& rows, int r, int* sum) {
     int running = 0;
@@ -79,7 +80,7 @@ void eventPanelGiftBox::eventClickGetIt() {
 
 void eventPanelGiftBox::CompleteMethod(bool completed, std::string advertiser) {
     m_waitingVideo = false;
-    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    logRewardClosed(advertiser, completed);
     if (!completed || m_opened) return;
     m_opened = true;
     eventGetIt();

@@ -12,6 +12,7 @@
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
+#include "game/core/RewardLog.h"
 
 engine::Ref<eventUpgrade> eventUpgrade::instance;
 
@@ -141,7 +142,7 @@ void eventUpgrade::updateCoint(productUpgrade type) {
 
 void eventUpgrade::CompleteMethod(bool completed, std::string advertiser) {
     m_waitingVideo = false;
-    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    logRewardClosed(advertiser, completed);
     if (!completed) return;
     raiseLevel(videoOfProduct);
     updatePrice();

@@ -3,7 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
 #include "game/core/infoPower.h"
+
+inline void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
+    if (auto* p = t.get()) p->text = s;
+}
 
 // Numbers as the result panels print them: a whole float without a decimal
 // part ("50"), anything else with up to seven significant digits ("50.5").
@@ -27,4 +33,20 @@ inline float incomePlus(float cointGift, float raitoPlus, int levelUpMoney) {
 // Whole coins paid: base plus extra, truncated toward zero.
 inline int incomeTotal(float cointGift, float raitoPlus, int levelUpMoney) {
     return infoPower::income(cointGift, raitoPlus, levelUpMoney);
+}
+
+// One frame of a result panel's count-up: `left` falls by `step` while the
+// total rises from `base`; the last frame lands exactly on base + `all`.
+inline void countUpFrame(float& left, float& shown, float step, float base, float all,
+                         const engine::Ref<engine::Text>& txtPlus, const engine::Ref<engine::Text>& txtAll) {
+    if (left > std::ceil(step)) {
+        left -= step;
+        setText(txtPlus, plainNumber(std::ceil(left)));
+        shown += step;
+        setText(txtAll, plainNumber(std::ceil(base + shown)));
+    } else {
+        left = 0;
+        setText(txtPlus, "0");
+        setText(txtAll, plainNumber(std::ceil(base + all)));
+    }
 }

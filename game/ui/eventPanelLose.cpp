@@ -13,6 +13,7 @@
 #include "game/run/eventPanelGame.h"
 #include "game/ui/ResultRouting.h"
 #include "game/ui/ResultText.h"
+#include "game/core/RewardLog.h"
 
 void eventPanelLose::describe(engine::TypeBuilder<eventPanelLose>& t) {
     t.field("cointGift", &eventPanelLose::cointGift)
@@ -37,10 +38,6 @@ namespace {
 
 void click() {
     if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
-
-void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
 }
 
 } // namespace
@@ -72,16 +69,7 @@ engine::Routine eventPanelLose::runAniCoint() {
                 engine::Tween::scaleTo(b->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
             co_return;
         }
-        if (coinPlus > std::ceil(step)) {
-            coinPlus -= step;
-            setText(txtCointPlus, plainNumber(std::ceil(coinPlus)));
-            shown += step;
-            setText(txtCointAll, plainNumber(std::ceil(cointGift + shown)));
-        } else {
-            coinPlus = 0;
-            setText(txtCointPlus, "0");
-            setText(txtCointAll, plainNumber(std::ceil(cointGift + saved)));
-        }
+        countUpFrame(coinPlus, shown, step, cointGift, saved, txtCointPlus, txtCointAll);
         co_await engine::nextFrame();
     }
 }
@@ -101,7 +89,7 @@ void eventPanelLose::eventClaimX() {
 }
 
 void eventPanelLose::CompleteMethod(bool completed, std::string advertiser) {
-    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    logRewardClosed(advertiser, completed);
     m_claimWaiting = false;
     if (!completed || m_claimPaid) return;
     m_claimPaid = true;

@@ -20,6 +20,7 @@
 #include "game/run/eventPanelGame.h"
 #include "game/ui/ResultRouting.h"
 #include "game/ui/ResultText.h"
+#include "game/core/RewardLog.h"
 
 engine::Ref<eventPanelWin> eventPanelWin::instance;
 
@@ -62,10 +63,6 @@ namespace {
 
 void click() {
     if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
-
-void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
-    if (auto* p = t.get()) p->text = s;
 }
 
 void storeBossWin(::typeBoss boss) {
@@ -142,16 +139,7 @@ engine::Routine eventPanelWin::runAniCoint() {
     // Fixed from this one frame, so the count lasts about timeRunCoin seconds.
     const float step = std::ceil(coinPlus / timeRunCoin * world().deltaTime());
     while (isRunAniCoint && coinPlus > 0) {
-        if (coinPlus > std::ceil(step)) {
-            coinPlus -= step;
-            setText(txtCointPlus, plainNumber(std::ceil(coinPlus)));
-            shown += step;
-            setText(txtCointAll, plainNumber(std::ceil(cointGift + shown)));
-        } else {
-            coinPlus = 0;
-            setText(txtCointPlus, "0");
-            setText(txtCointAll, plainNumber(std::ceil(cointGift + saved)));
-        }
+        countUpFrame(coinPlus, shown, step, cointGift, saved, txtCointPlus, txtCointAll);
         co_await engine::nextFrame();
     }
 }
@@ -169,7 +157,7 @@ void eventPanelWin::eventClaimX() {
 }
 
 void eventPanelWin::CompleteMethod(bool completed, std::string advertiser) {
-    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    logRewardClosed(advertiser, completed);
     m_claimWaiting = false;
     if (!completed || m_claimPaid) return;
     m_claimPaid = true;
@@ -260,7 +248,7 @@ void eventPanelWin::claimGiftProcess() {
 }
 
 void eventPanelWin::CompleteMethodGiftProcess(bool completed, std::string advertiser) {
-    engine::Log::info("Closed rewarded from: " + advertiser + " -> Completed " + (completed ? "True" : "False"));
+    logRewardClosed(advertiser, completed);
     m_giftWaiting = false;
     if (!completed || m_giftPaid) return;
     const int i = infoPlayer::indexProcess - 1;
