@@ -24,17 +24,6 @@ inline std::string plainNumber(float v) {
     return buf;
 }
 
-// The extra payout of a result panel: base × (percent / 100) × income level,
-// in single precision and in that order.
-inline float incomePlus(float cointGift, float raitoPlus, int levelUpMoney) {
-    return infoPower::incomePlus(cointGift, raitoPlus, levelUpMoney);
-}
-
-// Whole coins paid: base plus extra, truncated toward zero.
-inline int incomeTotal(float cointGift, float raitoPlus, int levelUpMoney) {
-    return infoPower::income(cointGift, raitoPlus, levelUpMoney);
-}
-
 // One frame of a result panel's count-up: `left` falls by `step` while the
 // total rises from `base`; the last frame lands exactly on base + `all`.
 inline void countUpFrame(float& left, float& shown, float step, float base, float all,

@@ -46,7 +46,7 @@ void eventPanelLose::onEnable() {
     m_claimWaiting = m_claimPaid = false;
     // The claim button is not shown again here: once used it stays hidden.
     if (auto* b = buttonReplay.get()) b->transform().setLocalScale(engine::Vec3(0.0f));
-    const float plus = incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
+    const float plus = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
     setText(txtCointPlus, plainNumber(std::floor(plus)));
     setText(txtCointAll, plainNumber(cointGift));
     allCoint = static_cast<int>(cointGift + plus);
@@ -59,7 +59,7 @@ void eventPanelLose::onEnable() {
 
 engine::Routine eventPanelLose::runAniCoint() {
     co_await engine::waitSeconds(1.0);
-    float coinPlus = std::ceil(incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney));
+    float coinPlus = std::ceil(infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney));
     const float saved = coinPlus;
     float shown = 0;
     const float step = std::ceil(coinPlus / timeRunCoin * world().deltaTime());

@@ -112,7 +112,7 @@ void eventPanelWin::onEnable() {
     profile::add(infoPlayer::level, 1);
 
     // 7. Paid here, before any animation: closing the game now loses nothing.
-    const float plus = incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
+    const float plus = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
     setText(txtCointPlus, plainNumber(std::floor(plus)));
     setText(txtCointAll, plainNumber(cointGift));
     allCoint = static_cast<int>(cointGift + plus);
@@ -132,7 +132,7 @@ void eventPanelWin::onEnable() {
 engine::Routine eventPanelWin::runAniCoint() {
     isRunAniCoint = true;
     co_await engine::waitSeconds(1.0);
-    const float plusExact = incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
+    const float plusExact = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
     float coinPlus = std::ceil(plusExact);
     const float saved = coinPlus;
     float shown = 0;

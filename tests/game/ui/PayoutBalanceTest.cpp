@@ -46,7 +46,7 @@ TEST(PayoutBalance, TheFirstUpgradeTakesTwoOrThreeWins) {
     const int price = cheapestFirstUpgrade();
     ASSERT_GT(price, 0) << "every upgrade level has a price";
     // A new player has no income upgrade.
-    const int oneWin = incomeTotal((*panel)["cointGiftNomal"].get<float>(), (*panel)["raitoPlus"].get<float>(), 0);
+    const int oneWin = infoPower::income((*panel)["cointGiftNomal"].get<float>(), (*panel)["raitoPlus"].get<float>(), 0);
     EXPECT_LT(oneWin, price) << "one win does not buy an upgrade";
     EXPECT_GE(3 * oneWin, price) << "three wins do";
     EXPECT_GE(oneWin * (*panel)["claimX"].get<int>(), price) << "one win with the video does";
@@ -54,7 +54,7 @@ TEST(PayoutBalance, TheFirstUpgradeTakesTwoOrThreeWins) {
     const json lose = contentFile("Prefabs/UI/PanelLose");
     const json* losePanel = component(lose, "eventPanelLose");
     ASSERT_TRUE(losePanel);
-    const int oneLoss = incomeTotal((*losePanel)["cointGift"].get<float>(), (*losePanel)["raitoPlus"].get<float>(), 0);
+    const int oneLoss = infoPower::income((*losePanel)["cointGift"].get<float>(), (*losePanel)["raitoPlus"].get<float>(), 0);
     EXPECT_GT(oneLoss, 0) << "a loss still pays something";
     EXPECT_LT(oneLoss, oneWin) << "but less than a win";
 }
