@@ -1,5 +1,12 @@
 #include "game/siege/castleManager.h"
 
+#include "engine/content/Content.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+#include "game/run/GameManager.h"
+#include "game/siege/infoEnemyCastle.h"
+
 engine::Ref<castleManager> castleManager::instance;
 
 void castleManager::describe(engine::TypeBuilder<castleManager>& t) {
@@ -7,7 +14,81 @@ void castleManager::describe(engine::TypeBuilder<castleManager>& t) {
         .field("enemyAnchor", &castleManager::enemyAnchor)
         .field("posSpawn", &castleManager::posSpawn)
         .field("posStartBattle", &castleManager::posStartBattle)
-        .field("gate", &castleManager::gate)
         .field("distanceX", &castleManager::distanceX)
-        .field("distanceZ", &castleManager::distanceZ);
+        .field("distanceZ", &castleManager::distanceZ)
+        .field("fxWinning", &castleManager::fxWinning)
+        .field("gate", &castleManager::gate)
+        .field("fxGate", &castleManager::fxGate);
+    t.op("setUpEnemyBattle", &castleManager::setUpEnemyBattle);
+}
+
+void castleManager::start() {
+    engine::claimInstance(instance, this);
+    loadEnemy();
+}
+
+void castleManager::update() {
+    engine::GameObject* spawn = posSpawn.get();
+    if (!spawn || spawn->transform().childCount() > 0) return;
+    if (GameManager* run = GameManager::instancerManager.get()) run->isPlayerWin = true;
+}
+
+void castleManager::loadEnemy() {
+    infoEnemyCastle* table = infoEnemyCastle::instance.get();
+    engine::GameObject* spawn = posSpawn.get();
+    if (!table || !spawn) return;
+    const dataEnemyCastle* row = table->currentRow();
+    if (!row) return;
+    GameManager* run = GameManager::instancerManager.get();
+    auto& content = world().system<engine::Content>();
+    const engine::PrefabName& prefab = table->templateOf(row->boss);
+    for (int i = 0; i < row->countEnemy; ++i) {
+        if (run) run->typeBoss = row->boss;
+        engine::GameObject* o = content.instantiate(prefab, &spawn->transform());
+        if (!o || row->boss != typeBoss::Enemy) continue;
+        const engine::Vec3 at = spawn->transform().position() + engine::Vec3(i % 2 == 1 ? 2.0f : -2.0f, 0, 0);
+        o->transform().setPosition(at);
+    }
+}
+
+engine::Vec3 castleManager::formationSlot(int i, const engine::Vec3& anchor, float y, float dx, float dz,
+                                          int& indexRatio, int& indexZ, int& indexX) {
+    if (i > 0 && i % 7 == 0) {
+        ++indexZ;
+        indexX = 0;
+        indexRatio = 0;
+    }
+    const float z = anchor.z - dz * static_cast<float>(indexZ);
+    engine::Vec3 slot;
+    if (indexRatio == 0) {
+        slot = engine::Vec3(anchor.x, y, z);
+        ++indexX;
+    } else if (indexRatio % 2 == 1) {
+        slot = engine::Vec3(anchor.x - dx * static_cast<float>(indexX), y, z);
+    } else {
+        slot = engine::Vec3(anchor.x + dx * static_cast<float>(indexX), y, z);
+        ++indexX;
+    }
+    ++indexRatio;
+    return slot;
+}
+
+void castleManager::setUpEnemyBattle() {
+    engine::GameObject* spawn = posSpawn.get();
+    engine::GameObject* anchor = enemyAnchor.get();
+    if (!spawn || !anchor) return;
+    const engine::Vec3 a = anchor->transform().position();
+    const size_t n = spawn->transform().childCount();
+    for (size_t i = 0; i < n; ++i) {
+        engine::GameObject& member = spawn->transform().child(i)->gameObject();
+        member.setActive(true);
+        posBattle = formationSlot(static_cast<int>(i), a, member.transform().position().y, distanceX, distanceZ,
+                                  indexRatio, indexZ, indexX);
+        // The defenders' and the boss's walk to their slot join here.
+    }
+}
+
+engine::Routine castleManager::winCastle() {
+    co_await engine::waitSeconds(2.0);
+    co_return;
 }

@@ -1,6 +1,7 @@
 #include "game/InstanceProbe.h"
 #include "game/RunFixture.h"
 #include "game/siege/castleManager.h"
+#include "game/siege/infoEnemyCastle.h"
 #include "game/siege/moveBattle.h"
 
 namespace {
@@ -12,6 +13,7 @@ using probe::Step;
 TEST_F(RunFixture, SiegeInstancesAreClaimedInTheirStep) {
     const probe::Row rows[] = {
         {"castleManager", [](engine::World& w) { return probe::claimOf(w, castleManager::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
+        {"infoEnemyCastle", [](engine::World& w) { return probe::claimOf(w, infoEnemyCastle::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
         {"moveBattle", [](engine::World& w) { return probe::claimOf(w, moveBattle::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
     };
     probe::expectClaims(*this, rows);
