@@ -1,8 +1,24 @@
 #pragma once
+#include <filesystem>
+#include <optional>
 #include <string>
 
-// Name and version of the program, for --version and reports.
+#include "engine/services/ServiceSettings.h"
+
+// Who the program is: its name, the product's title, its application id and
+// where its saved data lives. The engine takes all of these from here.
 struct AppInfo {
-    static std::string name() { return "bannerroad"; }
+    static constexpr const char* kName = "bannerroad";    // the program, and its data folder's name
+    static constexpr const char* kTitle = "Banner Road";  // the window's title
+    static constexpr const char* kApplicationId = "com.bannerroad.game"; // names the store page
+    static constexpr const char* kAdvertiser = "Banner Road Sponsors";  // who shows the local adverts
+
+    static std::string name() { return kName; }
     static std::string version();
+    // The data folder: `override` if given, else $XDG_DATA_HOME/bannerroad,
+    // else ~/.local/share/bannerroad. `create` makes it (commands that only
+    // read pass false).
+    static std::filesystem::path dataFolder(const std::optional<std::filesystem::path>& override, bool create = true);
+    // The product's identity in the services' settings (everything else at its default).
+    static engine::ServiceSettings serviceSettings();
 };

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/AppInfo.h"
 #include "app/Registration.h"
 #include "app/SnapshotSources.h"
 #include "engine/services/Services.h"
@@ -33,7 +34,7 @@ Application::Application(Options options) : m_options(std::move(options)) {
     registerAllComponents();
     resetGameStatics(); // a second Application in one process starts as the first did
 
-    m_dataDir = engine::DataFolder::resolve(m_options.dataDir ? std::optional<fs::path>(*m_options.dataDir) : std::nullopt);
+    m_dataDir = AppInfo::dataFolder(m_options.dataDir ? std::optional<fs::path>(*m_options.dataDir) : std::nullopt);
     m_contentDir = m_options.contentDir.empty() ? defaultContentDir() : fs::path(m_options.contentDir);
     m_store = engine::KeyValueStore::open(engine::DataFolder::storeFile(m_dataDir));
     engine::Prefs::use(m_store.get());
@@ -52,7 +53,7 @@ Application::Application(Options options) : m_options(std::move(options)) {
         m_world->setClock(std::move(clock));
     }
 
-    engine::ServiceSettings services;
+    engine::ServiceSettings services = AppInfo::serviceSettings();
     services.dataDir = m_dataDir;
     switch (m_options.adsMode()) {
     case Options::Ads::Complete: services.adOutcome = engine::AdOutcome::Complete; break;

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/AppInfo.h"
 #include "app/Application.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
@@ -51,6 +52,7 @@ int runDesktop(Application& app) {
 
     engine::Window window;
     engine::Window::Options wo;
+    wo.title = AppInfo::kTitle;
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.fullscreen = o.fullscreen;

@@ -1,5 +1,6 @@
 #include "app/StoreTool.h"
 
+#include "app/AppInfo.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -142,7 +143,7 @@ int runStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
     std::unique_ptr<KeyValueStore> store;
     std::filesystem::path file;
     if (readOnly) {
-        const auto dir = engine::DataFolder::locate(dataDir);
+        const auto dir = AppInfo::dataFolder(dataDir, false);
         file = engine::DataFolder::storeFile(dir);
         std::error_code ec;
         if (!std::filesystem::is_directory(dir, ec)) {
@@ -161,7 +162,7 @@ int runStoreTool(const std::vector<std::string>& args, std::ostream& out, std::o
             return 1;
         }
     } else {
-        file = engine::DataFolder::storeFile(engine::DataFolder::resolve(dataDir));
+        file = engine::DataFolder::storeFile(AppInfo::dataFolder(dataDir));
         store = KeyValueStore::open(file);
         if (!store->persistent()) {
             err << "bannerroad store: cannot open the progress store '" << file.string() << "'\n";

@@ -10,7 +10,7 @@ namespace engine {
 class Window {
 public:
     struct Options {
-        std::string title = "Banner Road";
+        std::string title; // the application names it
         int width = 540;
         int height = 960;
         bool fullscreen = false;

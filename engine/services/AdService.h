@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -33,6 +34,13 @@ public:
     virtual void showInterstitial() = 0;
     // True while an advert is on screen.
     virtual bool isShowing() const = 0;
+    // Called once per frame, at its start, on the main thread: the place to
+    // run the answers that arrived since (a backend's own threads queue them).
+    virtual void pump(uint64_t frame) {}
+
+    // Set by Services: to be told of a completion callback that threw, so the
+    // world counts it as a failure.
+    std::function<void(std::string)> onFailure;
 };
 
 } // namespace engine

@@ -22,7 +22,7 @@ class LocalAdService : public AdService {
 public:
     struct Config {
         AdOutcome outcome = AdOutcome::Complete;
-        std::string advertiser = "Banner Road Sponsors";
+        std::string advertiser = "Local sponsor";
         double rewardedSeconds = 5;
         double interstitialSeconds = 3;
     };
@@ -44,11 +44,8 @@ public:
     const Config& config() const { return m_config; }
 
     // Delivers the answers that were decided before frame `frame` began.
-    // Called once per frame, at its start, on the main thread.
-    void pump(uint64_t frame);
+    void pump(uint64_t frame) override;
     size_t waitingCount() const;
-    // Told of a completion callback that threw (the world counts it as a failure).
-    std::function<void(std::string)> onFailure;
 
 private:
     struct Answer {

@@ -6,16 +6,16 @@
 
 namespace engine {
 
-// How the application sets up its services at start.
+// How the application sets up its services at start. The product's own
+// values (its application id, the advertiser's name) come from the application.
 struct ServiceSettings {
-    static constexpr const char* kDefaultApplicationId = "com.bannerroad.game";
-
     // Where analytics.jsonl and notifications.json live; empty: nothing is kept on disk.
     std::filesystem::path dataDir;
-    std::string applicationId = kDefaultApplicationId;
+    // Names the store page; empty: there is none to open.
+    std::string applicationId;
     // Headless runs: Complete or Cancel (--ads); the desktop: Interactive, with a presenter.
     AdOutcome adOutcome = AdOutcome::Complete;
-    std::string advertiser = "Banner Road Sponsors";
+    std::string advertiser = "Local sponsor";
     double rewardedSeconds = 5;
     double interstitialSeconds = 3;
     // The desktop starts the system's opener for store pages; otherwise they are only journaled.

@@ -4,31 +4,37 @@
 
 #include "engine/core/Subsystem.h"
 #include "engine/services/AdPresenter.h"
-#include "engine/services/LocalAdService.h"
-#include "engine/services/LocalAnalyticsService.h"
-#include "engine/services/LocalNotificationService.h"
-#include "engine/services/LocalUrlOpener.h"
+#include "engine/services/AdService.h"
+#include "engine/services/AnalyticsService.h"
+#include "engine/services/NotificationService.h"
 #include "engine/services/ServiceJournal.h"
 #include "engine/services/ServiceSettings.h"
+#include "engine/services/UrlOpener.h"
 
 namespace engine {
 
-class World;
+class LocalAdService;
+class LocalAnalyticsService;
+class LocalNotificationService;
+class LocalUrlOpener;
 
 // The platform services, all in one place: world.system<engine::Services>()
 // then .ads(), .analytics(), .notifications(), .urls(). The application
 // installs them at start with its settings,
 //     world.provide(std::make_unique<engine::Services>(world, settings));
 // a world that never did gets them on first use with default settings
-// (nothing kept on disk, adverts complete). Every request is journaled for
-// the report's snapshots.
+// (nothing kept on disk, adverts complete, no store page). Each service is
+// an interface: the local implementations stand in until a backend is
+// plugged in with its setter (setAds(std::make_unique<MyNetworkAds>(...))).
+// The local ones journal every request for the report's snapshots; a backend
+// may write to journal() too.
 class Services : public Subsystem {
 public:
     explicit Services(World& world, ServiceSettings settings = {});
     ~Services() override;
 
     int order() const override { return -40; }
-    // Delivers advert answers decided in earlier frames.
+    // Lets the advert service deliver answers decided in earlier frames.
     void beginFrame(double dt) override;
 
     AdService& ads() { return *m_ads; }
@@ -36,16 +42,27 @@ public:
     NotificationService& notifications() { return *m_notifications; }
     UrlOpener& urls() { return *m_urls; }
 
-    // The local implementations, for the desktop's hooks and for tests.
-    LocalAdService& localAds() { return *m_ads; }
-    LocalAnalyticsService& localAnalytics() { return *m_analytics; }
-    LocalNotificationService& localNotifications() { return *m_notifications; }
-    LocalUrlOpener& localUrls() { return *m_urls; }
-    // The desktop's sponsored-video overlay (used when adverts are interactive).
-    void setAdPresenter(std::unique_ptr<AdPresenter> presenter) { m_ads->setPresenter(std::move(presenter)); }
+    // Replace one service (null is ignored). The advert service's failure
+    // hook is pointed at the world's guard, so a completion callback that
+    // throws counts as a failure whichever backend ran it.
+    void setAds(std::unique_ptr<AdService> ads);
+    void setAnalytics(std::unique_ptr<AnalyticsService> analytics);
+    void setNotifications(std::unique_ptr<NotificationService> notifications);
+    void setUrls(std::unique_ptr<UrlOpener> urls);
 
+    // The local implementations while they are installed, else null (the
+    // desktop's overlay hook, tests that steer the local outcome).
+    LocalAdService* localAds();
+    LocalAnalyticsService* localAnalytics();
+    LocalNotificationService* localNotifications();
+    LocalUrlOpener* localUrls();
+    // The desktop's sponsored-video overlay, for the local advert service
+    // (ignored once another advert backend is plugged in).
+    void setAdPresenter(std::unique_ptr<AdPresenter> presenter);
+
+    // The application id the settings gave; empty when none was valid.
     const std::string& applicationId() const { return m_settings.applicationId; }
-    // "market://details?id=" + the application id.
+    // "market://details?id=" + the application id; empty without one.
     std::string storePageUrl() const;
     const ServiceSettings& settings() const { return m_settings; }
 
@@ -55,10 +72,10 @@ private:
     World& m_world;
     ServiceSettings m_settings;
     ServiceJournal m_journal;
-    std::unique_ptr<LocalAdService> m_ads;
-    std::unique_ptr<LocalAnalyticsService> m_analytics;
-    std::unique_ptr<LocalNotificationService> m_notifications;
-    std::unique_ptr<LocalUrlOpener> m_urls;
+    std::unique_ptr<AdService> m_ads;
+    std::unique_ptr<AnalyticsService> m_analytics;
+    std::unique_ptr<NotificationService> m_notifications;
+    std::unique_ptr<UrlOpener> m_urls;
 };
 
 } // namespace engine

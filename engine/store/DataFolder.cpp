@@ -32,14 +32,14 @@ fs::path homeDir() {
 
 } // namespace
 
-fs::path DataFolder::locate(std::optional<fs::path> override) {
+fs::path DataFolder::locate(std::string_view app, std::optional<fs::path> override) {
     if (override && !override->empty()) return *override;
-    if (auto xdg = envPath("XDG_DATA_HOME")) return *xdg / "bannerroad";
-    return homeDir() / ".local" / "share" / "bannerroad";
+    if (auto xdg = envPath("XDG_DATA_HOME")) return *xdg / app;
+    return homeDir() / ".local" / "share" / app;
 }
 
-fs::path DataFolder::resolve(std::optional<fs::path> override) {
-    const fs::path dir = locate(std::move(override));
+fs::path DataFolder::resolve(std::string_view app, std::optional<fs::path> override) {
+    const fs::path dir = locate(app, std::move(override));
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec) Log::error("data folder: cannot create '" + dir.string() + "': " + ec.message());

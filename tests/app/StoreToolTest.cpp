@@ -1,5 +1,6 @@
 #include "app/StoreTool.h"
 
+#include "app/AppInfo.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -48,7 +49,7 @@ protected:
     }
     // What the game would read from the same folder.
     std::unique_ptr<KeyValueStore> gameStore() {
-        return KeyValueStore::open(engine::DataFolder::storeFile(engine::DataFolder::resolve(dir)));
+        return KeyValueStore::open(engine::DataFolder::storeFile(AppInfo::dataFolder(dir)));
     }
 
     fs::path dir;

@@ -18,9 +18,11 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "app/AppInfo.h"
 #include "app/Registration.h"
 #include "game/combat/playerManager.h"
 #include "game/core/SoundManager.h"
@@ -69,6 +71,7 @@ public:
         fixture::resetGameStatics();
         engine::Prefs::use(store.get());
         world = std::make_unique<engine::World>();
+        world->provide(std::make_unique<engine::Services>(*world, AppInfo::serviceSettings()));
         world->system<engine::Input>();
         engine::Log::clear();
     }

@@ -164,22 +164,99 @@ TEST_F(Ads, InteractiveVideosWaitForThePersonAndClosingEarlyCompletesNothing) {
 
 TEST_F(Ads, ServicesComeWithDefaultsWhenTheApplicationSetNone) {
     auto& s = world.system<engine::Services>();
-    EXPECT_EQ(s.applicationId(), "com.bannerroad.game");
-    EXPECT_EQ(s.storePageUrl(), "market://details?id=com.bannerroad.game");
+    EXPECT_EQ(s.applicationId(), "") << "the engine names no product";
+    EXPECT_EQ(s.storePageUrl(), "");
+    EXPECT_FALSE(s.urls().open(s.storePageUrl())) << "no store page to open";
     s.ads().showRewarded(record());
     world.step(1.0 / 60);
     ASSERT_EQ(answers.size(), 1u);
     EXPECT_TRUE(answers[0].completed);
 }
 
-TEST_F(Ads, TheApplicationIdIsASettingAndABadOneFallsBack) {
+TEST_F(Ads, TheApplicationIdIsASettingAndABadOneTurnsTheStorePageOff) {
     engine::ServiceSettings settings;
     settings.applicationId = "org.example.banner_road2";
     EXPECT_EQ(engine::Services(world, settings).storePageUrl(), "market://details?id=org.example.banner_road2");
     settings.applicationId = "com.x; rm -rf /";
     engine::Log::clear();
-    EXPECT_EQ(engine::Services(world, settings).applicationId(), "com.bannerroad.game");
+    engine::Services bad(world, settings);
+    EXPECT_EQ(bad.applicationId(), "");
+    EXPECT_EQ(bad.storePageUrl(), "");
     EXPECT_EQ(engine::Log::take().size(), 1u);
+}
+
+// A backend of our own in place of each local service: what the game asks
+// reaches it, it runs its answers in the frame pump, and a callback that
+// throws counts as the world's failure as with the local one.
+struct FakeAds : engine::AdService {
+    std::vector<RewardedCallback> waiting;
+    std::vector<uint64_t> pumped;
+    int interstitials = 0;
+    void initialize() override {}
+    bool isInitialized() const override { return true; }
+    void showRewarded(RewardedCallback done, const engine::Component*) override { waiting.push_back(std::move(done)); }
+    void requestInterstitial() override {}
+    bool isInterstitialReady() const override { return false; }
+    void showInterstitial() override { ++interstitials; }
+    bool isShowing() const override { return !waiting.empty(); }
+    void pump(uint64_t frame) override {
+        pumped.push_back(frame);
+        auto now = std::move(waiting);
+        waiting.clear();
+        for (auto& done : now) {
+            try {
+                done(true, "Fake Network");
+            } catch (const std::exception& e) {
+                if (onFailure) onFailure(e.what());
+            }
+        }
+    }
+};
+struct FakeAnalytics : engine::AnalyticsService {
+    std::vector<std::string> events;
+    void checkDependencies(std::function<void(int)> done) override { done(Available); }
+    void setCollectionEnabled(bool) override {}
+    bool collectionEnabled() const override { return true; }
+    void logEvent(const std::string& name) override { events.push_back(name); }
+};
+struct FakeUrls : engine::UrlOpener {
+    std::vector<std::string> opened;
+    bool open(const std::string& url) override { return opened.push_back(url), true; }
+};
+
+TEST_F(Ads, ABackendPlugsInThroughItsSetter) {
+    engine::ServiceSettings settings;
+    settings.applicationId = "org.example.game";
+    auto& s = world.provide(std::make_unique<engine::Services>(world, settings));
+    auto ads = std::make_unique<FakeAds>();
+    auto analytics = std::make_unique<FakeAnalytics>();
+    auto urls = std::make_unique<FakeUrls>();
+    FakeAds* fakeAds = ads.get();
+    FakeAnalytics* fakeAnalytics = analytics.get();
+    FakeUrls* fakeUrls = urls.get();
+    s.setAds(std::move(ads));
+    s.setAnalytics(std::move(analytics));
+    s.setUrls(std::move(urls));
+    s.setAds(nullptr); // ignored: the fake stays
+    EXPECT_EQ(&s.ads(), fakeAds);
+    EXPECT_EQ(s.localAds(), nullptr) << "the local one is gone";
+    EXPECT_NE(s.localNotifications(), nullptr) << "the others stay local";
+
+    s.ads().showRewarded(record());
+    s.analytics().logEvent("Level_01");
+    EXPECT_TRUE(s.urls().open(s.storePageUrl()));
+    world.step(1.0 / 60);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0].advertiser, "Fake Network");
+    EXPECT_EQ(fakeAds->pumped, std::vector<uint64_t>{world.frameCount()});
+    EXPECT_EQ(fakeAnalytics->events, std::vector<std::string>{"Level_01"});
+    EXPECT_EQ(fakeUrls->opened, std::vector<std::string>{"market://details?id=org.example.game"});
+    EXPECT_TRUE(s.journal().takeAds().empty()) << "the local journal saw nothing";
+
+    s.ads().showRewarded([](bool, std::string) { throw std::runtime_error("broken reward"); });
+    world.step(1.0 / 60);
+    EXPECT_EQ(world.failureCount(), 1);
+    EXPECT_NE(world.firstFailure().find("broken reward"), std::string::npos);
 }
 
 } // namespace

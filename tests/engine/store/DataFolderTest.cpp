@@ -50,17 +50,17 @@ TEST(DataFolder, ChoosesOverrideThenXdgThenHome) {
     };
     const Case cases[] = {
         {"override wins", tmp / "mine", xdg.c_str(), home.c_str(), tmp / "mine"},
-        {"xdg", std::nullopt, xdg.c_str(), home.c_str(), tmp / "xdg/bannerroad"},
-        {"empty xdg", std::nullopt, "", home.c_str(), tmp / "home/.local/share/bannerroad"},
-        {"relative xdg is ignored", std::nullopt, "rel/dir", home.c_str(), tmp / "home/.local/share/bannerroad"},
-        {"no xdg", std::nullopt, nullptr, home.c_str(), tmp / "home/.local/share/bannerroad"},
+        {"xdg", std::nullopt, xdg.c_str(), home.c_str(), tmp / "xdg/someapp"},
+        {"empty xdg", std::nullopt, "", home.c_str(), tmp / "home/.local/share/someapp"},
+        {"relative xdg is ignored", std::nullopt, "rel/dir", home.c_str(), tmp / "home/.local/share/someapp"},
+        {"no xdg", std::nullopt, nullptr, home.c_str(), tmp / "home/.local/share/someapp"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EnvGuard env;
         env.set("XDG_DATA_HOME", c.xdg);
         env.set("HOME", c.home);
-        const fs::path got = DataFolder::resolve(c.override);
+        const fs::path got = DataFolder::resolve("someapp", c.override);
         EXPECT_EQ(got, c.want);
         EXPECT_TRUE(fs::is_directory(got));
         EXPECT_EQ(DataFolder::storeFile(got), c.want / "progress.db");

@@ -10,6 +10,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/RuleReport.h"
 #include "engine/core/Clock.h"
+#include "engine/services/LocalAdService.h"
 #include "engine/services/Services.h"
 #include "game/core/menuUpgrade.h"
 #include "game/meta/eventItemShop.h"
@@ -30,7 +31,6 @@ public:
     void SetUp() override {
         RunFixture::SetUp();
         w().system<engine::Content>().setContentDir(BR_CONTENT_DIR);
-        w().provide(std::make_unique<engine::Services>(w()));
     }
 
     // A fresh world, store and statics, for one row of a table of cases.
@@ -122,5 +122,5 @@ public:
     }
     static bool shown(const engine::Ref<engine::GameObject>& o) { return o.get() && o->activeSelf(); }
 
-    void adsAnswer(engine::AdOutcome outcome) { w().system<engine::Services>().localAds().setOutcome(outcome); }
+    void adsAnswer(engine::AdOutcome outcome) { w().system<engine::Services>().localAds()->setOutcome(outcome); }
 };

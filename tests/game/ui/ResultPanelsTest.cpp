@@ -1,6 +1,7 @@
 // The win and lose panels: bookkeeping and payout on opening, the count-up,
 // the multiplied payout, the progress-gift bar and its hat, the rating
 // prompt and the routing onward.
+#include "engine/services/LocalAdService.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "game/RunFixture.h"
@@ -100,7 +101,7 @@ public:
 
     engine::Services& services() { return w().system<engine::Services>(); }
     engine::ServiceJournal& journal() { return services().journal(); }
-    void ads(engine::AdOutcome o) { services().localAds().setOutcome(o); }
+    void ads(engine::AdOutcome o) { services().localAds()->setOutcome(o); }
 
     void openWin() { panels->showHidePanel(panelType::PanelWin); }
     void openLose() { panels->showHidePanel(panelType::PanelLose); }

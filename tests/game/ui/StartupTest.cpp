@@ -5,6 +5,8 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/services/LocalAnalyticsService.h"
+#include "engine/services/LocalNotificationService.h"
 #include "engine/services/Services.h"
 #include "game/ui/Init.h"
 #include "game/ui/InitNotification.h"
@@ -44,7 +46,7 @@ struct Reminder : ::testing::Test {
 
 TEST_F(Reminder, LosingFocusSchedulesTheReminderWithTheDefaultTextsOneMinuteAhead) {
     add();
-    EXPECT_TRUE(services->localNotifications().isInitialized());
+    EXPECT_TRUE(services->localNotifications()->isInitialized());
     world.sendApplicationFocus(false);
     EXPECT_EQ(describe(records()), (std::vector<std::string>{"schedule Game Title / Notification body / 60"}));
     auto pending = services->notifications().pending();
@@ -120,7 +122,7 @@ TEST(Init, StartsTheAdvertsAndEnablesAnalyticsWhenItsCheckCompletes) {
     auto& services = world.system<engine::Services>();
     world.createObject("Init")->addComponent<Init>();
     EXPECT_TRUE(services.ads().isInitialized());
-    services.localAnalytics().waitForChecks();
+    services.localAnalytics()->waitForChecks();
     EXPECT_TRUE(services.analytics().collectionEnabled());
 }
 
@@ -131,7 +133,7 @@ TEST(Init, AFailedAnalyticsCheckStillEnablesCollectionAndLogsTheStatus) {
     auto& services = world.provide(std::make_unique<engine::Services>(world, settings));
     engine::Log::clear();
     world.createObject("Init")->addComponent<Init>();
-    services.localAnalytics().waitForChecks();
+    services.localAnalytics()->waitForChecks();
     EXPECT_TRUE(services.analytics().collectionEnabled());
     bool named = false;
     for (auto& line : engine::Log::take()) named = named || line.find("status 1") != std::string::npos;
