@@ -11,12 +11,11 @@ namespace engine {
 namespace {
 TweenSystem& systemOf(Transform& t) { return TweenSystem::of(t.gameObject().world()); }
 
-// The world an object lives in; objects that are neither game objects nor
-// components belong to the current world.
+// The world an object lives in; other objects have no tweens.
 World* worldOf(Object& o) {
     if (auto* go = dynamic_cast<GameObject*>(&o)) return &go->world();
     if (auto* c = dynamic_cast<Component*>(&o)) return &c->world();
-    return World::current();
+    return nullptr;
 }
 } // namespace
 
@@ -34,27 +33,11 @@ Tween Tween::path(Transform& t, std::vector<Vec3> points, float d, int resolutio
     return systemOf(t).path(t, std::move(points), d, resolution);
 }
 
-Tween Tween::to(std::function<float()> getter, std::function<void(float)> setter, float end, float d) {
-    World* w = World::current();
-    if (!w) {
-        Log::error("tween: no world to run a float tween in");
-        return {};
-    }
-    return to(*w, std::move(getter), std::move(setter), end, d);
-}
-
 Tween Tween::to(World& w, std::function<float()> getter, std::function<void(float)> setter, float end, float d) {
     return TweenSystem::of(w).to(std::move(getter), std::move(setter), end, d);
 }
 
-Sequence Tween::sequence() {
-    World* w = World::current();
-    if (!w) {
-        Log::error("tween: no world to run a sequence in");
-        return {};
-    }
-    return Sequence::create(*w);
-}
+Sequence Tween::sequence(World& world) { return Sequence::create(world); }
 
 int Tween::killTweensOf(Transform& t, bool complete) { return killTweensOf(t.gameObject(), complete); }
 int Tween::killTweensOf(Object& o, bool complete) {

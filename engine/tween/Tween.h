@@ -59,24 +59,30 @@ public:
     // number of samples per segment of a curved path; straight segments need none.
     static Tween path(Transform& t, std::vector<Vec3> points, float duration, int resolution = 10);
 
-    // Any float: read once at start through `getter`, written every step
-    // through `setter`. Give it a target (setTarget) when the setter touches
-    // an object, so the tween ends quietly with it. Runs in World::current().
-    static Tween to(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    // Any float in `world`: read once at start through `getter`, written
+    // every step through `setter`. Give it a target (setTarget) when the
+    // setter touches an object, so the tween ends quietly with it.
     static Tween to(World& world, std::function<float()> getter, std::function<void(float)> setter, float end,
                     float duration);
     // The fill amount of an image-like object: uses setFillAmount(float) /
-    // fillAmount() when it has them, else a public `fillAmount` field. The
-    // object is the tween's target.
+    // fillAmount() when it has them, else a public `fillAmount` field. A
+    // component runs in its own world and is the tween's target; anything
+    // else names its world.
     template <class T>
-    static Tween fillTo(T& image, float end, float duration);
+        requires std::is_base_of_v<Component, T>
+    static Tween fillTo(T& image, float end, float duration) {
+        return fillTo(image.world(), image, end, duration);
+    }
+    template <class T>
+    static Tween fillTo(World& world, T& image, float end, float duration);
     // The same through a getter and a setter (an image that clamps, say).
-    static Tween fillTo(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
-        return to(std::move(getter), std::move(setter), end, duration);
+    static Tween fillTo(World& world, std::function<float()> getter, std::function<void(float)> setter, float end,
+                        float duration) {
+        return to(world, std::move(getter), std::move(setter), end, duration);
     }
 
-    // An empty sequence in World::current(); see Sequence.
-    static Sequence sequence();
+    // An empty sequence in `world`; see Sequence.
+    static Sequence sequence(World& world);
 
     // Every tween whose target is `target` (a transform's tweens target its
     // game object). Kill with complete = true jumps to the end and runs the
@@ -135,7 +141,7 @@ protected:
 };
 
 template <class T>
-Tween Tween::fillTo(T& image, float end, float duration) {
+Tween Tween::fillTo(World& world, T& image, float end, float duration) {
     T* p = &image;
     std::function<float()> get;
     std::function<void(float)> set;
@@ -147,11 +153,7 @@ Tween Tween::fillTo(T& image, float end, float duration) {
         get = [p] { return static_cast<float>(p->fillAmount()); };
     else
         get = [p] { return static_cast<float>(p->fillAmount); };
-    Tween t;
-    if constexpr (std::is_base_of_v<Component, T>)
-        t = to(p->world(), std::move(get), std::move(set), end, duration);
-    else
-        t = to(std::move(get), std::move(set), end, duration);
+    Tween t = to(world, std::move(get), std::move(set), end, duration);
     if constexpr (std::is_base_of_v<Object, T>) t.setTarget(p);
     return t;
 }

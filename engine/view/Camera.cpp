@@ -22,11 +22,6 @@ void Camera::describe(TypeBuilder<Camera>& t) {
     t.op("setOrthographicSize", &Camera::setOrthographicSize).op("setFieldOfView", &Camera::setFieldOfView);
 }
 
-Camera* Camera::main() {
-    World* w = World::current();
-    return w ? main(*w) : nullptr;
-}
-
 Camera* Camera::main(World& world) {
     auto* reg = world.findSystem<CameraRegistry>();
     if (!reg) return nullptr;

@@ -38,9 +38,8 @@ public:
 
     static void describe(TypeBuilder<Camera>& t);
 
-    // The enabled camera tagged "MainCamera", else the first enabled camera,
-    // else null. Without a world argument: the current world's.
-    static Camera* main();
+    // The world's enabled camera tagged "MainCamera", else its first enabled
+    // camera, else null.
     static Camera* main(World& world);
     // Every enabled camera on an active object, ascending depth (ties: the
     // order they were enabled in).

@@ -25,7 +25,7 @@ void PoolUIManager::flyHome(engine::GameObject& coin, float outMin, float outMax
     auto* end = EndCoinPos.get();
     const engine::Vec3 endPos = end ? end->transform().position() : p;
     engine::Ref<engine::GameObject> coinRef(&coin);
-    engine::Tween::sequence()
+    engine::Tween::sequence(world())
         .append(engine::Tween::moveTo(t, target, out).setEase(engine::Ease::OutBack))
         .append(engine::Tween::moveTo(t, endPos, home).setEase(engine::Ease::Linear))
         .appendCallback([coinRef] {

@@ -189,7 +189,7 @@ TEST_F(TweenTest, FloatTweenOfADestroyedTargetStopsWriting) {
     float written = -1;
     int writes = 0;
     float* out = &written;
-    Tween::to([] { return 0.0f; }, [out, &writes](float v) { *out = v, ++writes; }, 1.0f, 1.0f).setTarget(g);
+    Tween::to(world, [] { return 0.0f; }, [out, &writes](float v) { *out = v, ++writes; }, 1.0f, 1.0f).setTarget(g);
     run(0.25);
     EXPECT_GT(writes, 0);
     world.destroy(g);
@@ -210,7 +210,7 @@ struct ClampedImage : engine::Component {
 
 TEST_F(TweenTest, FillToWorksOnAFieldOrOnSetters) {
     Bar bar;
-    Tween::fillTo(bar, 1.0f, 1.0f).setEase(Ease::Linear);
+    Tween::fillTo(world, bar, 1.0f, 1.0f).setEase(Ease::Linear);
     auto* img = make("image")->addComponent<ClampedImage>();
     Tween::fillTo(*img, 1.0f, 1.0f).setEase(Ease::OutBack); // overshoots, the setter clamps
     run(0.5);
@@ -404,6 +404,32 @@ TEST(TweenHandle, OutlivingItsWorldIsHarmless) {
     EXPECT_FALSE(kept.isActive());
     kept.kill();
     kept.setDelay(1).setEase(Ease::Linear);
+}
+
+} // namespace
+
+namespace {
+
+// A second world alive at once (a test's, a loader's) must not take over the
+// tweens that were asked for in the first.
+TEST_F(TweenTest, FloatTweensFillsAndSequencesRunInTheWorldTheyWereAskedFor) {
+    engine::World newer;
+    auto* img = make("image")->addComponent<ClampedImage>();
+    float value = 0;
+    Bar bar;
+    Tween::to(world, [&] { return value; }, [&](float v) { value = v; }, 1.0f, 1.0f).setEase(Ease::Linear);
+    Tween::fillTo(*img, 1.0f, 1.0f).setEase(Ease::Linear);
+    Tween::fillTo(world, bar, 1.0f, 1.0f).setEase(Ease::Linear);
+    bool called = false;
+    Tween::sequence(world).appendInterval(0.5f).appendCallback([&] { called = true; });
+    for (int i = 0; i < 8; ++i) newer.step(kStep);
+    EXPECT_EQ(value, 0.0f) << "stepping the newer world moves nothing of the older";
+    EXPECT_FALSE(called);
+    run(1.0);
+    EXPECT_FLOAT_EQ(value, 1.0f);
+    EXPECT_FLOAT_EQ(img->value, 1.0f);
+    EXPECT_FLOAT_EQ(bar.fillAmount, 1.0f);
+    EXPECT_TRUE(called);
 }
 
 } // namespace

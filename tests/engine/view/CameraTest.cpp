@@ -159,24 +159,30 @@ TEST_F(CameraTest, AspectFollowsTheScreen) {
 }
 
 TEST_F(CameraTest, MainIsTheTaggedEnabledCameraElseTheFirst) {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(world), nullptr);
     Camera* a = makeCamera("a");
     Camera* b = makeCamera("b");
-    EXPECT_EQ(Camera::main(), a) << "none tagged: the first enabled";
+    EXPECT_EQ(Camera::main(world), a) << "none tagged: the first enabled";
     b->gameObject().setTag("MainCamera");
-    EXPECT_EQ(Camera::main(), b);
     EXPECT_EQ(Camera::main(world), b);
+    {
+        engine::World newer; // a world made later has its own cameras
+        newer.createObject("other")->addComponent<Camera>()->gameObject().setTag("MainCamera");
+        EXPECT_EQ(Camera::main(world), b);
+        EXPECT_NE(Camera::main(newer), nullptr);
+        EXPECT_NE(Camera::main(newer), b);
+    }
     b->setEnabled(false);
-    EXPECT_EQ(Camera::main(), a) << "a disabled tagged camera does not count";
+    EXPECT_EQ(Camera::main(world), a) << "a disabled tagged camera does not count";
     b->setEnabled(true);
     b->gameObject().setActive(false);
-    EXPECT_EQ(Camera::main(), a) << "nor one on an inactive object";
+    EXPECT_EQ(Camera::main(world), a) << "nor one on an inactive object";
     a->gameObject().setActive(false);
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::main(world), nullptr);
     b->gameObject().setActive(true);
     world.destroy(&b->gameObject());
     world.step(0.01);
-    EXPECT_EQ(Camera::main(), nullptr) << "a destroyed camera is gone";
+    EXPECT_EQ(Camera::main(world), nullptr) << "a destroyed camera is gone";
 
     Camera* c = makeCamera("c");
     Camera* d = makeCamera("d");
