@@ -1,6 +1,9 @@
 #include "game/combat/CombatModule.h"
 
 #include "game/combat/allyPlayer.h"
+#include "game/combat/aniBuaRoiBoss.h"
+#include "game/combat/bossManager.h"
+#include "game/combat/enemyCastle.h"
 #include "game/combat/enemyManager.h"
 #include "game/combat/eventBlood.h"
 #include "game/combat/eventBulletArrow.h"
@@ -11,6 +14,7 @@
 #include "game/combat/eventBulletPlayer.h"
 #include "game/combat/eventBulletWitch.h"
 #include "game/combat/eventShooting.h"
+#include "game/combat/eventShootingBoss.h"
 #include "game/combat/playerManager.h"
 #include "game/combat/wallEnemy.h"
 
@@ -28,6 +32,14 @@ void CombatModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<eventBulletBoom>("eventBulletBoom");
     r.add<eventBulletWitch>("eventBulletWitch");
     r.add<eventBulletArrow>("eventBulletArrow");
+    r.add<enemyCastle>("enemyCastle");
+    r.add<bossManager>("bossManager");
+    r.add<eventShootingBoss>("eventShootingBoss");
+    r.add<aniBuaRoiBoss>("aniBuaRoiBoss");
 }
 
-void CombatModule::resetStatics() { playerManager::instance = nullptr; }
+void CombatModule::resetStatics() {
+    playerManager::instance = nullptr;
+    bossManager::instance = nullptr;
+    eventShootingBoss::instance = nullptr;
+}

@@ -1,0 +1,17 @@
+#include "game/combat/aniBuaRoiBoss.h"
+
+#include "game/combat/bossManager.h"
+#include "game/run/eventPanelGame.h"
+
+void aniBuaRoiBoss::describe(engine::TypeBuilder<aniBuaRoiBoss>& t) { t.field("ani", &aniBuaRoiBoss::ani); }
+
+void aniBuaRoiBoss::onEnable() {
+    if (bossManager* boss = bossManager::instance.get()) transform().setPosition(boss->transform().position());
+    if (auto* a = ani.get()) a->setTrigger("Run");
+    if (eventPanelGame* panel = eventPanelGame::instance.get()) panel->updateItemBuild();
+    // Shown again before it hid: the 3 s start afresh.
+    cancelInvoke("hideItem");
+    invoke("hideItem", 3.0, [this] { gameObject().setActive(false); });
+}
+
+void aniBuaRoiBoss::onDisable() { cancelInvoke("hideItem"); }
