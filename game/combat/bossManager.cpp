@@ -13,6 +13,7 @@
 #include "game/core/infoPower.h"
 #include "game/run/GameManager.h"
 #include "game/run/eventLoadLevel.h"
+#include "game/siege/infoEnemyCastle.h"
 
 engine::Ref<bossManager> bossManager::instance;
 
@@ -51,10 +52,11 @@ bool balanceOf(typeBoss kind, character& row, int*& level) {
     return false;
 }
 
-// The boss kind of the level now built.
+// The boss kind of the level now built, from the castle table's row.
 typeBoss levelBoss() {
-    GameManager* run = GameManager::instancerManager.get();
-    return run ? run->typeBoss : typeBoss::Enemy;
+    infoEnemyCastle* table = infoEnemyCastle::instance.get();
+    const dataEnemyCastle* row = table ? table->currentRow() : nullptr;
+    return row ? row->boss : typeBoss::Enemy;
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "game/combat/bossManager.h"
+#include "game/combat/enemyCastle.h"
 #include "game/combat/enemyManager.h"
 #include "game/combat/eventShooting.h"
 #include "game/core/SoundManager.h"
@@ -9,6 +11,7 @@
 #include "game/run/GameManager.h"
 #include "game/run/eventHomVang.h"
 #include "game/siege/castleManager.h"
+#include "game/siege/infoEnemyCastle.h"
 
 void crowdMoves::runAnimation(engine::Animator* ani, bool isDied) {
     GameManager* run = GameManager::instancerManager.get();
@@ -105,18 +108,21 @@ void crowdMoves::battleCastle(engine::Component& self, engine::Animator* ani, en
             if (ani) ani->setTrigger("resetState");
             return;
         }
-        GameManager* run = GameManager::instancerManager.get();
-        const bool boss = run && run->typeBoss != typeBoss::Enemy;
+        infoEnemyCastle* table = infoEnemyCastle::instance.get();
+        const dataEnemyCastle* row = table ? table->currentRow() : nullptr;
+        const bool boss = row && row->boss != typeBoss::Enemy;
         if (ani) {
             ani->setFloat("Speed", -1.0f);
             ani->setTrigger("shoot");
         }
         engine::GameObject* target = nullptr;
         if (boss) {
-            target = shootingOf(&spawn->transform().child(0)->gameObject());
+            if (auto* b = spawn->transform().child(0)->gameObject().getComponent<bossManager>())
+                target = b->shooting.get();
         } else {
             indexEnemy = self.world().random().range(0, static_cast<int>(spawn->transform().childCount()));
-            target = shootingOf(&spawn->transform().child(static_cast<size_t>(indexEnemy))->gameObject());
+            engine::GameObject& defender = spawn->transform().child(static_cast<size_t>(indexEnemy))->gameObject();
+            if (auto* e = defender.getComponent<enemyCastle>()) target = e->shooting.get();
         }
         aim(self, shooting, target);
         return;

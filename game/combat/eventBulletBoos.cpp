@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/combat/eventShootingBoss.h"
 #include "game/combat/straightBullet.h"
 #include "game/run/GameManager.h"
 
@@ -19,7 +20,11 @@ void eventBulletBoos::fixedUpdate() {
     t.setPosition(t.position() + t.forward() * (speed * static_cast<float>(world().fixedDeltaTime())));
     GameManager* run = GameManager::instancerManager.get();
     const float reach = run ? run->maxDistanceBullet : 0.0f;
-    if (glm::length(t.position() - m_muzzle) > reach) giveBack();
+    // Range counts from the boss's muzzle; without a launcher, from where it started.
+    engine::Vec3 from = m_muzzle;
+    if (eventShootingBoss* boss = eventShootingBoss::instance.get())
+        if (engine::GameObject* muzzle = boss->posFirstBullet.get()) from = muzzle->transform().position();
+    if (glm::length(t.position() - from) > reach) giveBack();
 }
 
 void eventBulletBoos::onTriggerEnter(engine::Collider& other) {

@@ -1,7 +1,7 @@
 #include "game/combat/eventShooting.h"
 
-#include "engine/content/ComponentRegistry.h"
 #include "game/combat/allyPlayer.h"
+#include "game/combat/enemyCastle.h"
 #include "game/combat/enemyManager.h"
 #include "game/combat/straightBullet.h"
 #include "game/combat/playerManager.h"
@@ -15,9 +15,8 @@ void eventShooting::describe(engine::TypeBuilder<eventShooting>& t) {
 }
 
 bool eventShooting::shooterIsEnemy() const {
-    // Every enemy character carries the tag crowd bullets hit.
     for (const engine::GameObject* o = &gameObject(); o; o = o->parentObject())
-        if (o->getComponent<enemyManager>() || o->compareTag("EnemyChars")) return true;
+        if (o->getComponent<enemyManager>() || o->getComponent<enemyCastle>()) return true;
     return false;
 }
 
@@ -47,13 +46,7 @@ void eventShooting::chooseNewTarget() {
     for (engine::GameObject* o = &gameObject(); o; o = o->parentObject()) {
         if (auto* p = o->getComponent<playerManager>()) return p->battleCastle();
         if (auto* a = o->getComponent<allyPlayer>()) return a->battleCastle();
+        if (auto* e = o->getComponent<enemyCastle>()) return e->battleCastle();
         if (o->getComponent<enemyManager>()) return;
-        // Castle defenders choose through their own operation, by its registered name.
-        for (auto& c : o->components()) {
-            const engine::ComponentType* type = engine::ComponentRegistry::instance().findFor(*c);
-            if (!type || type->name != "enemyCastle") continue;
-            if (const engine::OpInfo* op = type->op("battleCastle")) op->call(*c, engine::OpArg{});
-            return;
-        }
     }
 }

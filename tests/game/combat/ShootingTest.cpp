@@ -1,4 +1,5 @@
 #include "game/CombatFixture.h"
+#include "game/combat/enemyCastle.h"
 #include "game/combat/eventBulletArrow.h"
 #include "game/combat/eventBulletBazoka.h"
 #include "game/combat/eventBulletPlayer.h"
@@ -121,10 +122,10 @@ TEST_F(Shooting, AGunWhoseTargetIsGoneFiresNothingAndItsCharacterChoosesAgain) {
     EXPECT_TRUE(player->aniPlayer->getTrigger("resetState")) << "no defenders left: back to the default state";
     EXPECT_FALSE(player->aniPlayer->getTrigger("shoot"));
 
-    auto* defender = content().instantiate("Prefabs/EnemyWall", &spawn->transform());
+    auto* defender = content().instantiate("Prefabs/Bosses/EnemyCastle", &spawn->transform());
     player->battleCastle();
     EXPECT_TRUE(player->aniPlayer->getTrigger("shoot"));
-    EXPECT_EQ(gun().posTarget.get(), defender->getComponentInChildren<eventShooting>()->gameObject().ref().get());
+    EXPECT_EQ(gun().posTarget.get(), defender->getComponent<enemyCastle>()->shooting.get());
 }
 
 TEST_F(Shooting, AnEnemysGunFiresEnemyBullets) {
