@@ -38,6 +38,10 @@ Application::Application(Options options) : m_options(std::move(options)) {
     m_contentDir = m_options.contentDir.empty() ? defaultContentDir() : fs::path(m_options.contentDir);
     m_store = engine::KeyValueStore::open(engine::DataFolder::storeFile(m_dataDir));
     engine::Prefs::use(m_store.get());
+    if (m_options.traceSaves) {
+        std::string error;
+        if (!m_saveTrace.attach(*m_store, *m_options.traceSaves, error)) engine::Log::error(error);
+    }
 
     m_world = std::make_unique<engine::World>();
     // Headless runs are reproducible: a fixed seed and a clock that moves with
@@ -70,6 +74,7 @@ Application::~Application() {
     // The world goes first: components may still write progress while they shut down.
     m_world.reset();
     engine::Prefs::use(nullptr);
+    m_saveTrace.detach();
     m_store.reset();
 }
 

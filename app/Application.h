@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/SaveTrace.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -48,6 +49,7 @@ private:
     std::filesystem::path m_dataDir;
     std::filesystem::path m_contentDir;
     std::unique_ptr<engine::KeyValueStore> m_store;
+    SaveTrace m_saveTrace;
     std::unique_ptr<engine::World> m_world;
     engine::ManualClock* m_manualClock = nullptr;
 };

@@ -64,6 +64,7 @@ Options:
   --ads MODE             rewarded videos: interactive (window default), complete, cancel
   --script FILE          run the steps of a JSON script
   --report FILE          write the run's JSON report here (default: standard output)
+  --trace-saves FILE     append a JSON line to FILE for each value saved to the progress file
   --autoplay             play as a person would (headless)
   --levels N             levels to autoplay (default 1)
   --scene NAME           start in this scene instead of the start scene
@@ -151,6 +152,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (a == "--report") {
             if (!value(v)) return fail("--report needs a file");
             o.report = v;
+        } else if (a == "--trace-saves") {
+            if (!value(v) || v.empty()) return fail("--trace-saves needs a file");
+            o.traceSaves = v;
         } else if (a == "--levels") {
             long long n;
             if (!value(v) || !parseInt(v, n) || n < 1 || n > 100000) return fail("--levels needs a whole number from 1");
@@ -189,17 +193,24 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         return fail("--ads interactive needs a window: use complete or cancel with --headless");
     if (o.autoplay && !o.headless) return fail("--autoplay runs headless: add --headless");
     if (o.autoplay && o.script) return fail("--autoplay and --script cannot be combined");
-    // A report that cannot be written must not cost a whole run first.
-    if (o.report && o.mode == Options::Mode::Play) {
-        if (o.report->empty()) return fail("--report needs a file");
-        const std::filesystem::path file(*o.report);
+    // A report or trace that cannot be written must not cost a whole run first.
+    auto writable = [&](const char* option, const std::string& name) -> std::optional<std::string> {
+        if (name.empty()) return std::string(option) + " needs a file";
+        const std::filesystem::path file(name);
         const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
         std::error_code ec;
-        if (std::filesystem::is_directory(file, ec)) return fail("--report: '" + *o.report + "' is a folder");
+        if (std::filesystem::is_directory(file, ec)) return std::string(option) + ": '" + name + "' is a folder";
         if (!std::filesystem::is_directory(dir, ec))
-            return fail("--report: the folder '" + dir.string() + "' does not exist");
+            return std::string(option) + ": the folder '" + dir.string() + "' does not exist";
         if (::access(dir.c_str(), W_OK | X_OK) != 0)
-            return fail("--report: the folder '" + dir.string() + "' cannot be written");
+            return std::string(option) + ": the folder '" + dir.string() + "' cannot be written";
+        return std::nullopt;
+    };
+    if (o.mode == Options::Mode::Play) {
+        if (o.report)
+            if (auto why = writable("--report", *o.report)) return fail(*why);
+        if (o.traceSaves)
+            if (auto why = writable("--trace-saves", *o.traceSaves)) return fail(*why);
     }
     return cl;
 }

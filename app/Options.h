@@ -17,6 +17,7 @@ struct Options {
     std::optional<Ads> ads;                // default: interactive with a window, complete headless
     std::optional<std::string> script;
     std::optional<std::string> report;
+    std::optional<std::string> traceSaves; // one JSON line per value committed to the store
     bool autoplay = false;
     bool verbose = false;
     int levels = 1;

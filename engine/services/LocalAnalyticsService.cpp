@@ -1,5 +1,10 @@
 #include "engine/services/LocalAnalyticsService.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <fstream>
 
 #include <nlohmann/json.hpp>
@@ -63,12 +68,53 @@ void LocalAnalyticsService::logEvent(const std::string& name) {
         m_waiting.push_back(std::move(line));
 }
 
+void LocalAnalyticsService::dropTornLastLine() {
+    const int fd = ::open(m_file.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    char last = '\n';
+    if (size <= 0 || ::pread(fd, &last, 1, size - 1) != 1 || last == '\n') {
+        ::close(fd);
+        return;
+    }
+    // Back to the end of the last whole line, a block at a time.
+    off_t keep = 0;
+    char block[4096];
+    for (off_t end = size; end > 0 && keep == 0;) {
+        const off_t start = std::max<off_t>(0, end - static_cast<off_t>(sizeof block));
+        const ssize_t n = ::pread(fd, block, static_cast<size_t>(end - start), start);
+        if (n <= 0) break;
+        for (ssize_t i = n - 1; i >= 0; --i)
+            if (block[i] == '\n') {
+                keep = start + i + 1;
+                break;
+            }
+        end = start;
+    }
+    const bool cut = ::ftruncate(fd, keep) == 0;
+    ::close(fd);
+    Log::warning("analytics: " + m_file.string() + ": the last line is incomplete (" + std::to_string(size - keep) +
+                 " bytes, left by a game that stopped while writing it); " + (cut ? "skipped" : "it could not be removed"));
+}
+
 void LocalAnalyticsService::appendLocked(const std::string& line) {
     if (m_file.empty()) return;
-    std::ofstream out(m_file, std::ios::app | std::ios::binary);
-    out << line << '\n';
-    out.flush();
-    if (!out && !m_writeFailed) {
+    if (!m_tailChecked) {
+        m_tailChecked = true;
+        dropTornLastLine();
+    }
+    const std::string whole = line + '\n';
+    const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    bool ok = fd >= 0;
+    // One write: an appended line is never split around another's.
+    for (size_t done = 0; ok && done < whole.size();) {
+        const ssize_t n = ::write(fd, whole.data() + done, whole.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) ok = false;
+        else done += static_cast<size_t>(n);
+    }
+    if (fd >= 0 && ::close(fd) != 0) ok = false;
+    if (!ok && !m_writeFailed) {
         m_writeFailed = true; // say it once, not for every event
         Log::error("analytics: cannot append to " + m_file.string());
     }

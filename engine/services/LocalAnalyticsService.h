@@ -17,6 +17,10 @@ namespace engine {
 // dependency check finishes on its own thread at an unknown moment, and the
 // file must not depend on that race); enabling writes them out, disabling
 // drops them. Every event asked for is journaled, collected or not.
+//
+// Each line goes out in one append, so a game killed at any moment leaves
+// every earlier line whole; a last line it cut short is dropped (with a
+// warning) before the next append, so no later event is glued to it.
 class LocalAnalyticsService : public AnalyticsService {
 public:
     // `file` empty: nothing is written. `now` gives the time text of an event;
@@ -36,6 +40,7 @@ public:
 private:
     enum class Collection { Undecided, Enabled, Disabled };
     void appendLocked(const std::string& line);
+    void dropTornLastLine();
 
     ServiceJournal& m_journal;
     std::filesystem::path m_file;
@@ -44,6 +49,7 @@ private:
     Collection m_collection = Collection::Undecided;
     std::vector<std::string> m_waiting; // lines held until collection is decided
     bool m_writeFailed = false;
+    bool m_tailChecked = false;
     std::mutex m_threadsMutex;
     std::vector<std::thread> m_checks;
 };

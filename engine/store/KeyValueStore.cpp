@@ -735,7 +735,10 @@ bool KeyValueStore::flushDirty() {
         exec(m_db, "ROLLBACK");
         return false;
     }
+    const auto saved = std::move(m_dirty);
     m_dirty.clear();
+    if (m_onSaved)
+        for (const std::string& key : saved) m_onSaved(key);
     return true;
 }
 
@@ -781,6 +784,7 @@ bool KeyValueStore::write(std::string_view key, Value value) {
         m_writeErrorLogged = false;
         Log::info("progress store: saving to " + quoted(m_file) + " works again");
     }
+    if (m_onSaved) m_onSaved(it->first);
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <memory>
@@ -76,6 +77,11 @@ public:
     // Tries the file again now (writes also do, at most every few seconds).
     // True when the store is saving to its file afterwards.
     bool retrySaving();
+    // Called with each key whose value has just been committed to the file
+    // (a write that returned true, or a value saved late by a retry). For
+    // tools that check what a killed game kept; null: nobody is told.
+    void setSavedObserver(std::function<void(std::string_view key)> observer) { m_onSaved = std::move(observer); }
+
     // The file this store was asked to use (empty for inMemory()).
     const std::filesystem::path& file() const { return m_file; }
 
@@ -107,6 +113,7 @@ private:
     sqlite3_stmt* m_deleteAll = nullptr;
     bool m_persistent = false;
     bool m_writeErrorLogged = false;
+    std::function<void(std::string_view)> m_onSaved;
 };
 
 } // namespace engine

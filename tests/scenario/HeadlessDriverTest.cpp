@@ -128,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, BadCommandLines,
                                            BadArgs{"ExitAfterNegative", {"--headless", "--exit-after=-1"}},
                                            BadArgs{"ReportFolderMissing", {"--headless", "--report", "/no/such/folder/r.json"}},
                                            BadArgs{"ReportIsAFolder", {"--headless", "--report", "/tmp"}},
+                                           BadArgs{"TraceFolderMissing", {"--headless", "--trace-saves", "/no/such/folder/t.jsonl"}},
                                            BadArgs{"FlagWithAValue", {"--headless=yes"}}),
                          [](const auto& info) { return std::string(info.param.name); });
 

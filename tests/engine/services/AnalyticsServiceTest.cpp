@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <future>
 #include <thread>
@@ -105,6 +106,48 @@ TEST_F(Analytics, AnUnwritableFileIsReportedOnce) {
     auto log = engine::Log::take();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("missing folder"), std::string::npos);
+}
+
+// A game killed in the middle of an append leaves a last line without its
+// end: the next run drops it (saying so) and appends on a line of its own;
+// whole lines before it stay as they were.
+TEST_F(Analytics, ALastLineCutShortIsSkippedAndTheNextEventStartsItsOwnLine) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::vector<std::string> kept; // lines expected before the new event
+        bool warned;
+    };
+    const std::string whole = R"({"event":"Level_01","time":"t"})";
+    const std::string bigLine = R"({"event":")" + std::string(9000, 'x') + R"(","time":"t"})";
+    const Case cases[] = {
+        {"torn after a whole line", whole + "\n" + R"({"event":"Lev)", {whole}, true},
+        {"torn after a line longer than a block", bigLine + "\n" + std::string(5000, 'y'), {bigLine}, true},
+        {"torn first line", R"({"eve)", {}, true},
+        {"whole lines", whole + "\n", {whole}, false},
+        {"empty file", "", {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.before;
+        engine::Log::clear();
+        {
+            LocalAnalyticsService analytics(journal, file, now);
+            analytics.setCollectionEnabled(true);
+            analytics.logEvent("Level_02");
+            analytics.logEvent("Level_03");
+        }
+        auto log = engine::Log::take();
+        const bool warned = std::any_of(log.begin(), log.end(), [](const std::string& l) {
+            return l.find("analytics.jsonl") != std::string::npos && l.find("incomplete") != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.warned);
+        auto written = lines(file);
+        ASSERT_EQ(written.size(), c.kept.size() + 2);
+        for (size_t i = 0; i < c.kept.size(); ++i) EXPECT_EQ(written[i], c.kept[i]);
+        EXPECT_EQ(nlohmann::json::parse(written[c.kept.size()])["event"], "Level_02");
+        EXPECT_EQ(nlohmann::json::parse(written[c.kept.size() + 1])["event"], "Level_03");
+    }
 }
 
 } // namespace
