@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 
@@ -8,9 +8,10 @@ namespace engine {
 // What one start of a sound is called in reports: the source's label (the
 // object's name unless the source sets one) and the clip's label (the clip's
 // name unless the caller sets one). Backends that only make sound ignore it.
+// The views hold only for the call: a backend that keeps a label copies it.
 struct SoundLabel {
-    std::string source;
-    std::string clip;
+    std::string_view source;
+    std::string_view clip;
 };
 
 // Where sounds go: SDL_mixer on the desktop, the recording twin in headless

@@ -19,7 +19,7 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
 
 AudioSystem& AudioSource::system() const { return world().system<AudioSystem>(); }
 
-std::string AudioSource::sourceLabel() const { return label.empty() ? gameObject().name() : label; }
+const std::string& AudioSource::sourceLabel() const { return label.empty() ? gameObject().name() : label; }
 
 const AudioClip* AudioSource::resolvedClip() const { return clip.empty() ? nullptr : system().bank().clip(clip.name); }
 

@@ -39,8 +39,8 @@ public:
     // The clip's sample data, null when the name is unknown.
     const AudioClip* resolvedClip() const;
 
-    std::string sourceLabel() const;
-    std::string clipLabel() const { return m_clipLabel.empty() ? clip.name : m_clipLabel; }
+    const std::string& sourceLabel() const;
+    const std::string& clipLabel() const { return m_clipLabel.empty() ? clip.name : m_clipLabel; }
     int voice() const { return m_voice; }
 
     void onEnable() override;

@@ -3,15 +3,40 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 // Frame times are sums of 1/60; a clip that ends on a frame boundary ends there.
 constexpr double kEpsilon = 1e-9;
 float clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+constexpr uint32_t kNoLabel = 0;  // ""
+constexpr uint32_t kListener = 1; // "listener"
+constexpr const char* kActionNames[] = {"play", "stop", "volume"};
 } // namespace
 
-RecordingAudioBackend::RecordingAudioBackend(std::unique_ptr<AudioBackend> inner) : m_inner(std::move(inner)) {
-    m_events.reserve(64);
+RecordingAudioBackend::RecordingAudioBackend(std::unique_ptr<AudioBackend> inner)
+    : m_inner(std::move(inner)), m_ring(new Entry[kCapacity]) {
+    labelId("");
+    labelId("listener");
+}
+
+uint32_t RecordingAudioBackend::labelId(std::string_view label) {
+    if (auto it = m_labelIds.find(label); it != m_labelIds.end()) return it->second;
+    const auto id = static_cast<uint32_t>(m_labels.size());
+    m_labels.emplace_back(label);
+    m_labelIds.emplace(m_labels.back(), id);
+    return id;
+}
+
+void RecordingAudioBackend::record(const Entry& e) {
+    if (m_size == kCapacity) {
+        m_head = (m_head + 1) % kCapacity;
+        --m_size;
+        ++m_dropped;
+    }
+    m_ring[(m_head + m_size) % kCapacity] = e;
+    ++m_size;
 }
 
 const RecordingAudioBackend::Voice* RecordingAudioBackend::playingVoice(int voice) const {
@@ -28,14 +53,15 @@ void RecordingAudioBackend::play(int voice, const AudioClip& clip, bool loop, fl
     v.loop = loop;
     v.volume = clamp01(volume);
     v.startedAt = m_time;
-    v.label = label;
+    v.source = labelId(label.source);
+    v.clipLabel = labelId(label.clip);
     const float effective = v.volume * m_master;
-    m_events.push_back(SoundEvent{label.source, label.clip, "play", effective <= 0.0f, effective});
+    record(Entry{v.source, v.clipLabel, effective, Action::Play, effective <= 0.0f});
     if (m_inner) m_inner->play(voice, clip, loop, volume, label);
 }
 
 void RecordingAudioBackend::stop(int voice) {
-    if (const Voice* v = playingVoice(voice)) m_events.push_back(SoundEvent{v->label.source, v->label.clip, "stop", false, 0});
+    if (const Voice* v = playingVoice(voice)) record(Entry{v->source, v->clipLabel, 0, Action::Stop, false});
     if (auto it = m_voices.find(voice); it != m_voices.end()) it->second.clip = nullptr;
     if (m_inner) m_inner->stop(voice);
 }
@@ -49,7 +75,7 @@ void RecordingAudioBackend::setVolume(int voice, float volume) {
 
 void RecordingAudioBackend::setMasterVolume(float volume) {
     volume = clamp01(volume);
-    if (volume != m_master) m_events.push_back(SoundEvent{"listener", "", "volume", false, volume});
+    if (volume != m_master) record(Entry{kListener, kNoLabel, volume, Action::Volume, false});
     m_master = volume;
     if (m_inner) m_inner->setMasterVolume(volume);
 }
@@ -69,9 +95,17 @@ void RecordingAudioBackend::release(int voice) {
 }
 
 std::vector<SoundEvent> RecordingAudioBackend::take() {
+    if (m_dropped)
+        Log::warning("sound record: " + std::to_string(m_dropped) + " older entries were dropped (it keeps the last " +
+                     std::to_string(kCapacity) + " between takes)");
     std::vector<SoundEvent> out;
-    out.swap(m_events);
-    m_events.reserve(64);
+    out.reserve(m_size);
+    for (size_t i = 0; i < m_size; ++i) {
+        const Entry& e = m_ring[(m_head + i) % kCapacity];
+        out.push_back(SoundEvent{m_labels[e.source], m_labels[e.clip], kActionNames[static_cast<int>(e.action)], e.muted,
+                                 e.volume});
+    }
+    m_head = m_size = m_dropped = 0;
     return out;
 }
 

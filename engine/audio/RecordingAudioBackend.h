@@ -1,7 +1,11 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -28,6 +32,11 @@ struct SoundEvent {
 //
 // Stops are listed only when the voice was playing; a play that cuts off the
 // previous sound of its voice is listed as that play alone.
+//
+// A steady frame allocates nothing here: labels are stored once and named by
+// number, and the record is a ring of fixed size. Left untaken (a desktop run
+// without a script) it keeps the newest kCapacity entries; a take that finds
+// older ones dropped says so in the log.
 class RecordingAudioBackend : public AudioBackend {
 public:
     explicit RecordingAudioBackend(std::unique_ptr<AudioBackend> inner = nullptr);
@@ -40,9 +49,12 @@ public:
     void update(double dt) override;
     void release(int voice) override;
 
+    static constexpr size_t kCapacity = size_t{1} << 15;
+
     // The record since the last take, in order; clears it.
     std::vector<SoundEvent> take();
-    const std::vector<SoundEvent>& events() const { return m_events; }
+    // Entries recorded and not yet taken.
+    size_t pending() const { return m_size; }
     // As the report lists them: {"source", "clip", "action"} (+ "muted" for a
     // silenced play, "volume" for a listener change).
     static nlohmann::ordered_json toJson(const std::vector<SoundEvent>& events);
@@ -56,18 +68,34 @@ public:
     AudioBackend* inner() const { return m_inner.get(); }
 
 private:
+    enum class Action : uint8_t { Play, Stop, Volume };
+    struct Entry {
+        uint32_t source, clip; // label ids
+        float volume;
+        Action action;
+        bool muted;
+    };
     struct Voice {
         const AudioClip* clip = nullptr;
         bool loop = false;
         float volume = 1;
         double startedAt = 0;
-        SoundLabel label;
+        uint32_t source = 0, clipLabel = 0; // label ids
+    };
+    struct LabelHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     const Voice* playingVoice(int voice) const;
+    uint32_t labelId(std::string_view label);
+    void record(const Entry& e);
 
     std::unique_ptr<AudioBackend> m_inner;
     std::map<int, Voice> m_voices;
-    std::vector<SoundEvent> m_events;
+    std::vector<std::string> m_labels; // by id
+    std::unordered_map<std::string, uint32_t, LabelHash, std::equal_to<>> m_labelIds;
+    std::unique_ptr<Entry[]> m_ring; // kCapacity entries; the oldest at m_head
+    size_t m_head = 0, m_size = 0, m_dropped = 0;
     double m_time = 0;
     float m_master = 1;
 };

@@ -24,8 +24,12 @@ void Log::error(std::string_view line) { write(Level::Error, line); }
 void Log::write(Level level, std::string_view line) {
     auto& s = state();
     std::lock_guard lock(s.mutex);
-    // A runaway log must not eat the memory of a long headless run.
-    if (s.lines.size() >= 100000) s.lines.erase(s.lines.begin(), s.lines.begin() + 50000);
+    // A runaway log must not eat the memory of a long headless run. The
+    // store is sized once for the cap, so a steady frame that logs does not
+    // reallocate it.
+    constexpr size_t kKeep = 100000;
+    if (s.lines.capacity() < kKeep) s.lines.reserve(kKeep);
+    if (s.lines.size() >= kKeep) s.lines.erase(s.lines.begin(), s.lines.begin() + kKeep / 2);
     s.lines.emplace_back(line);
     // Warnings and errors always reach the console: they are what a player
     // or a maintainer needs to see when something is off.

@@ -61,6 +61,10 @@ void PhysicsSystem::addCollider(Collider& c) {
     } else {
         slot = static_cast<uint32_t>(m_proxies.size());
         m_proxies.emplace_back();
+        // Every slot can be free at once: sized with the slots, the free
+        // lists never grow during a step.
+        m_free.reserve(m_proxies.capacity());
+        m_pendingFree.reserve(m_proxies.capacity());
     }
     Proxy& p = m_proxies[slot];
     p = Proxy{};

@@ -138,6 +138,20 @@ TEST_F(Sources, LabelsDefaultToObjectAndClipNamesAndCanBeSet) {
     EXPECT_EQ(describe(rec.take()), (std::vector<std::string>{"Gun play beep", "audioSourceInGame play audioClipWin"}));
 }
 
+TEST_F(Sources, ARelabelledSourceOrClipIsReportedByItsNewLabelStopsByTheOneItPlayedUnder) {
+    AudioSource* s = source("a source named past the short-string length", "loop", true);
+    s->play();
+    s->label = "renamed";
+    s->stop();
+    s->play();
+    s->setClip(engine::ClipName{"loop"}, "a clip label past the short-string length");
+    s->play();
+    EXPECT_EQ(describe(rec.take()),
+              (std::vector<std::string>{"a source named past the short-string length play loop",
+                                        "a source named past the short-string length stop loop", "renamed play loop",
+                                        "renamed play a clip label past the short-string length"}));
+}
+
 TEST_F(Sources, DeactivationStopsPlayOnAwakeStartsAtEachActivation) {
     AudioSource* music = source("music", "loop", true);
     music->playOnAwake = true;
@@ -218,6 +232,33 @@ TEST(RecordingAudioBackend, ForwardsEveryCallToTheInnerBackendButAnswersByItsOwn
     EXPECT_EQ(calls, (std::vector<std::string>{"play 1 beep loop 0.500000", "volume 1 0.250000", "master 0.000000", "update",
                                                "stop 1", "stop 1", "release 1"}));
     EXPECT_FALSE(rec.isPlaying(1));
+}
+
+// Left untaken the record keeps the newest entries, in order, and the take says how many went.
+TEST(RecordingAudioBackend, AFullRecordDropsTheOldestAndTheTakeSaysSo) {
+    engine::RecordingAudioBackend rec;
+    AudioClip clip = tone("beep", 0.1);
+    const size_t extra = 3;
+    for (size_t i = 0; i < engine::RecordingAudioBackend::kCapacity + extra; ++i)
+        rec.play(1, clip, false, 1, {i % 2 ? "odd" : "even", "beep"});
+    rec.setMasterVolume(0.5f);
+    engine::Log::clear();
+    auto events = rec.take();
+    ASSERT_EQ(events.size(), engine::RecordingAudioBackend::kCapacity);
+    // Entries 0..extra went; the first kept is entry extra + 1 (odd), the last the volume change.
+    EXPECT_EQ(events.front().source, "even");
+    EXPECT_EQ(events[1].source, "odd");
+    EXPECT_EQ(events.back().source, "listener");
+    EXPECT_FLOAT_EQ(events.back().volume, 0.5f);
+    auto log = engine::Log::take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(std::to_string(extra + 1) + " older entries were dropped"), std::string::npos) << log[0];
+
+    rec.play(1, clip, false, 1, {"after", "beep"});
+    events = rec.take();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].source, "after");
+    EXPECT_TRUE(engine::Log::take().empty()) << "a take within the capacity drops nothing";
 }
 
 } // namespace
