@@ -6,6 +6,7 @@
 #include "game/meta/eventRate.h"
 #include "game/meta/eventItemShop.h"
 #include "game/meta/eventShopManager.h"
+#include "game/meta/eventSpin.h"
 #include "game/meta/eventUpgrade.h"
 #include "game/meta/menuProduct.h"
 #include "game/meta/menuProductShop.h"
@@ -28,6 +29,8 @@ void MetaModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<eventDaily>("eventDaily");
     r.addStruct<dataGiftBox>("dataGiftBox");
     r.add<eventPanelGiftBox>("eventPanelGiftBox");
+    r.addStruct<dataSpin>("dataSpin");
+    r.add<eventSpin>("eventSpin");
     r.add<panelRate>("panelRate");
 }
 
