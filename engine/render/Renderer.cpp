@@ -21,6 +21,11 @@
 namespace engine {
 namespace {
 
+constexpr int kAtlasWidth = 2048;
+// Rows of the atlas kept for glyphs: printable ASCII at both raster sizes takes
+// about a third of them; the rest is for text met later.
+constexpr int kGlyphRows = 640;
+
 using SteadyClock = std::chrono::steady_clock;
 double msSince(SteadyClock::time_point t) { return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count(); }
 
@@ -228,28 +233,38 @@ bool Renderer::init(const Options& options, std::string& error, std::vector<std:
         !m_sprite.build("sprite", kSpriteVertex, kSpriteFragment, error))
         return false;
 
-    m_atlas = std::make_unique<TextureAtlas>(2048);
-    m_glyphs = std::make_unique<GlyphCache>(*m_atlas);
-
+    std::vector<SpriteImage> sprites;
+    std::vector<const SpriteImage*> order; // what goes into the atlas, in order
+    bool spritesLoaded = false;
     if (!options.spritesFile.empty()) {
-        std::vector<SpriteImage> sprites;
         std::string problem;
         if (!SpriteRasterizer::load(options.spritesFile, sprites, problem)) {
             warnings.push_back("sprites: " + problem + "; images are drawn as plain rectangles");
         } else {
-            // Tallest first: shelves of like heights waste little of the atlas.
-            std::vector<const SpriteImage*> order;
+            spritesLoaded = true;
+            // Tallest first: the skyline stays flat and wastes little of the atlas.
             order.reserve(sprites.size());
             for (const auto& s : sprites) order.push_back(&s);
             std::stable_sort(order.begin(), order.end(),
                              [](const SpriteImage* a, const SpriteImage* b) { return a->height > b->height; });
-            for (const SpriteImage* sp : order)
-                if (const SpriteImage& s = *sp; !m_atlas->addSprite(s)) {
-                    warnings.push_back("sprites: the texture atlas is full; sprite \"" + s.name + "\" is drawn plain");
-                    break;
-                }
         }
     }
+    // One texture for the whole interface: as tall as the sprites need, with
+    // room left for the glyphs (printable ASCII at both sizes and more).
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    const int largest = std::max(1024, static_cast<int>(maxSize));
+    const int width = std::min(kAtlasWidth, largest);
+    const int height = TextureAtlas::heightFor(order, width, kGlyphRows, std::min(8192, largest));
+    m_atlas = std::make_unique<TextureAtlas>(width, height);
+    m_glyphs = std::make_unique<GlyphCache>(*m_atlas);
+
+    if (spritesLoaded)
+        for (const SpriteImage* sp : order)
+            if (const SpriteImage& s = *sp; !m_atlas->addSprite(s)) {
+                warnings.push_back("sprites: the texture atlas is full; sprite \"" + s.name + "\" is drawn plain");
+                break;
+            }
     const std::string font = options.fontFile.empty() ? kDefaultFont : options.fontFile;
     if (std::string problem; !m_glyphs->open(font, problem)) warnings.push_back(problem);
     m_atlas->upload();

@@ -26,7 +26,8 @@ struct AtlasRegion {
 // start (glyphs met later) are uploaded on the next upload().
 class TextureAtlas {
 public:
-    explicit TextureAtlas(int size = 2048);
+    explicit TextureAtlas(int size = 2048) : TextureAtlas(size, size) {}
+    TextureAtlas(int width, int height);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -42,14 +43,20 @@ public:
     // Creates the texture or sends what changed since the last call. Needs a GL context.
     void upload();
     GLuint texture() const { return m_texture; }
-    int size() const { return m_size; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
     const std::vector<uint8_t>& pixels() const { return m_pixels; }
     int usedHeight() const { return m_packer.usedHeight(); }
+
+    // The height for an atlas `width` wide that takes these sprites, added in
+    // this order, and still has `glyphRows` rows for text: `width` doubled
+    // as often as needed, at most `maxHeight`.
+    static int heightFor(const std::vector<const SpriteImage*>& sprites, int width, int glyphRows, int maxHeight);
 
 private:
     void blit(int x, int y, int w, int h, const uint8_t* rgba);
 
-    int m_size;
+    int m_width, m_height;
     AtlasPacker m_packer;
     std::vector<uint8_t> m_pixels;
     std::unordered_map<std::string, AtlasRegion> m_regions;

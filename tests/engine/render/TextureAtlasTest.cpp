@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/AtlasPacker.h"
+#include "engine/render/SpriteRasterizer.h"
 #include "engine/render/TextureAtlas.h"
 
 using namespace engine;
@@ -36,6 +37,54 @@ TEST(AtlasPacker, PlacesRectanglesApartAndSaysWhenFull) {
     int x, y;
     EXPECT_FALSE(p.place(200, 4, x, y));
     EXPECT_FALSE(p.place(0, 4, x, y));
+}
+
+TEST(AtlasPacker, ShortItemsFillTheRoomBesideATallOne) {
+    // A full-height column first, then small squares: they stack beside it
+    // instead of leaving the height of the column empty under each row.
+    AtlasPacker p(128, 128, 0);
+    int x, y;
+    ASSERT_TRUE(p.place(8, 128, x, y));
+    int placed = 0;
+    while (placed < 1000 && p.place(8, 8, x, y)) ++placed;
+    EXPECT_EQ(placed, 15 * 16);
+    EXPECT_EQ(p.usedHeight(), 128);
+}
+
+TEST(TextureAtlas, GrowsToTakeTheGameSpritesAndLeaveRoomForGlyphs) {
+    std::vector<SpriteImage> sprites;
+    std::string problem;
+    ASSERT_TRUE(SpriteRasterizer::load(std::string(BR_CONTENT_DIR) + "/sprites.json", sprites, problem)) << problem;
+    // As the renderer adds them: tallest first.
+    std::vector<const SpriteImage*> order;
+    for (const auto& s : sprites) order.push_back(&s);
+    std::stable_sort(order.begin(), order.end(), [](const SpriteImage* a, const SpriteImage* b) { return a->height > b->height; });
+    constexpr int kGlyphRows = 640;
+    const int height = TextureAtlas::heightFor(order, 2048, kGlyphRows, 8192);
+    EXPECT_GE(height, 2048);
+    EXPECT_EQ(height & (height - 1), 0) << "a power of two";
+    TextureAtlas atlas(2048, height);
+    for (const SpriteImage* s : order) ASSERT_TRUE(atlas.addSprite(*s)) << s->name << " does not fit";
+    EXPECT_LE(atlas.usedHeight() + kGlyphRows, height);
+    // Printable ASCII at both raster sizes, as boxes at least as big as the
+    // glyphs, and as many again for text met later.
+    const std::vector<uint8_t> small(40 * 44 * 4, 255), large(76 * 80 * 4, 255);
+    AtlasRegion r;
+    for (int i = 0; i < 2 * 95; ++i) {
+        ASSERT_TRUE(atlas.addImage(40, 44, small.data(), r)) << "small glyph " << i;
+        ASSERT_TRUE(atlas.addImage(76, 80, large.data(), r)) << "large glyph " << i;
+    }
+    // A texture coordinate is a fraction of each side.
+    EXPECT_FLOAT_EQ(r.v1 - r.v0, 80.0f / static_cast<float>(height));
+    EXPECT_FLOAT_EQ(r.u1 - r.u0, 76.0f / 2048.0f);
+}
+
+TEST(TextureAtlas, HeightForStaysSquareWhenTheSpritesLeaveRoom) {
+    SpriteImage s;
+    s.width = s.height = 100;
+    std::vector<const SpriteImage*> few(10, &s), many(2000, &s);
+    EXPECT_EQ(TextureAtlas::heightFor(few, 1024, 256, 4096), 1024);
+    EXPECT_EQ(TextureAtlas::heightFor(many, 1024, 256, 4096), 4096) << "capped where it cannot grow further";
 }
 
 TEST(TextureAtlas, SpritesKeepTheirBordersAndTheirEdgesRunIntoThePadding) {
