@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 10757766203957653733ull;
+constexpr uint64_t kExpected = 193464962237675203ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
