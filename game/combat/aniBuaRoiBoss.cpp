@@ -9,9 +9,8 @@ void aniBuaRoiBoss::onEnable() {
     if (bossManager* boss = bossManager::instance.get()) transform().setPosition(boss->transform().position());
     if (auto* a = ani.get()) a->setTrigger("Run");
     if (eventPanelGame* panel = eventPanelGame::instance.get()) panel->updateItemBuild();
-    // Shown again before it hid: the 3 s start afresh.
-    cancelInvoke("hideItem");
     invoke("hideItem", 3.0, [this] { gameObject().setActive(false); });
 }
 
+// Hidden early and shown again: the next 3 s start afresh.
 void aniBuaRoiBoss::onDisable() { cancelInvoke("hideItem"); }

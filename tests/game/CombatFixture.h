@@ -34,6 +34,7 @@ public:
                                {PoolObjectType::BulletWitch, 2, "Prefabs/BulletWitch"},
                                {PoolObjectType::BulletArcher, 2, "Prefabs/BulletArcher"},
                                {PoolObjectType::BulletBossBazoka, 2, "Prefabs/BulletBossBazoka"},
+                               {PoolObjectType::BulletBossGatling, 3, "Prefabs/BulletBossGatling"},
                                {PoolObjectType::BulletBoom, 2, "Prefabs/BulletBoom"}});
         player = content().instantiate("Prefabs/Player", &crowd->transform())->getComponent<playerManager>();
         frames(1);
