@@ -1,5 +1,7 @@
 #include "game/InstanceProbe.h"
 #include "game/RunFixture.h"
+#include "game/combat/bossManager.h"
+#include "game/combat/eventShootingBoss.h"
 #include "game/combat/playerManager.h"
 
 namespace {
@@ -11,6 +13,8 @@ using probe::Step;
 TEST_F(RunFixture, CombatInstancesAreClaimedInTheirStep) {
     const probe::Row rows[] = {
         {"playerManager", [](engine::World& w) { return probe::claimOf(w, playerManager::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
+        {"bossManager", [](engine::World& w) { return probe::claimOf(w, bossManager::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
+        {"eventShootingBoss", [](engine::World& w) { return probe::claimOf(w, eventShootingBoss::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
     };
     probe::expectClaims(*this, rows);
 }
