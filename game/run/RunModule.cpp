@@ -33,6 +33,7 @@
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
 #include "game/run/cameraController.h"
+#include "game/run/eventGate.h"
 #include "game/run/eventHomVang.h"
 #include "game/run/eventLoadLevel.h"
 #include "game/run/eventPanelGame.h"
@@ -92,6 +93,7 @@ void RunModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<cameraController>("cameraController");
     r.add<startGame>("startGame");
     r.add<eventHomVang>("eventHomVang");
+    r.add<eventGate>("eventGate");
 
     // The track: hazards, pads, traps, machines, buttons and pickups.
     r.addEnum("typeButtonObs", kTypeButtonObsNames);

@@ -4,7 +4,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
+#include "game/combat/bossManager.h"
+#include "game/combat/enemyCastle.h"
+#include "game/combat/playerManager.h"
+#include "game/core/SoundManager.h"
 #include "game/run/GameManager.h"
+#include "game/siege/moveBattle.h"
 #include "game/siege/infoEnemyCastle.h"
 
 engine::Ref<castleManager> castleManager::instance;
@@ -78,17 +83,38 @@ void castleManager::setUpEnemyBattle() {
     engine::GameObject* anchor = enemyAnchor.get();
     if (!spawn || !anchor) return;
     const engine::Vec3 a = anchor->transform().position();
+    const infoEnemyCastle* table = infoEnemyCastle::instance.get();
+    const dataEnemyCastle* row = table ? table->currentRow() : nullptr;
+    const bool bossLevel = row && row->boss != typeBoss::Enemy;
     const size_t n = spawn->transform().childCount();
     for (size_t i = 0; i < n; ++i) {
         engine::GameObject& member = spawn->transform().child(i)->gameObject();
         member.setActive(true);
         posBattle = formationSlot(static_cast<int>(i), a, member.transform().position().y, distanceX, distanceZ,
                                   indexRatio, indexZ, indexX);
-        // The defenders' and the boss's walk to their slot join here.
+        if (bossLevel) {
+            if (auto* boss = member.getComponent<bossManager>()) boss->moveSetUpBattle(posBattle);
+        } else if (auto* defender = member.getComponent<enemyCastle>()) {
+            defender->moveSetUpBattle(posBattle);
+        }
     }
 }
 
 engine::Routine castleManager::winCastle() {
     co_await engine::waitSeconds(2.0);
-    co_return;
+    if (auto* fx = fxWinning.get())
+        for (size_t i = 0; i < fx->transform().childCount(); ++i) fx->transform().child(i)->gameObject().setActive(true);
+    if (auto* dust = fxGate.get()) dust->play();
+    if (auto* g = gate.get()) g->setActive(false);
+    if (SoundManager* sound = SoundManager::instance.get())
+        sound->runSound(typeAudioSource::audioSourceCastle, typeAudioClip::audiClipGate);
+    co_await engine::waitSeconds(1.0);
+    if (SoundManager* sound = SoundManager::instance.get()) {
+        sound->runSound(typeAudioSource::audioSourceCastle, typeAudioClip::audioClipPhaoHoa);
+        sound->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipWin);
+    }
+    co_await engine::waitSeconds(1.0);
+    if (moveBattle* mover = moveBattle::instance.get()) mover->moveCameraWinLoseBattle();
+    if (playerManager* player = playerManager::instance.get()) player->actionAniDance.invoke();
+    if (GameManager* run = GameManager::instancerManager.get()) run->showHideWinLose(true);
 }

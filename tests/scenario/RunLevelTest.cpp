@@ -116,16 +116,18 @@ TEST(RunLevel, LevelOneFromTheMainPanelToTheEndOfTheTrack) {
     EXPECT_TRUE(hasSound(running["sounds"], "play")) << running["sounds"].dump();
     EXPECT_EQ(running["crowd"], 1);
 
-    // Steering back and forth does not restart the loop; the run goes on to the end.
-    EXPECT_FALSE(hasSound(end["sounds"], "stop")) << end["sounds"].dump();
+    // Steering back and forth does not restart the loop; the run goes on to the castle, where the
+    // approach takes the crowd over (the run sound stops) and the battle trigger sounds.
+    EXPECT_TRUE(hasSound(end["sounds"], "stop")) << end["sounds"].dump();
     EXPECT_FALSE(hasSound(end["sounds"], "play")) << end["sounds"].dump();
+    EXPECT_TRUE(std::any_of(end["sounds"].begin(), end["sounds"].end(),
+                            [](const json& s) { return s["clip"] == "audioClipStartBattleCastle"; }));
     EXPECT_EQ(strings(end["panels"]), std::vector<std::string>{"PanelPlayGame"});
     EXPECT_GT(end["crowd"].get<int>(), 1) << "allies joined on the way";
 
-    // Letting go stops the run sound; nothing ends the level yet (no castle), so the HUD stays.
-    EXPECT_TRUE(hasSound(released["sounds"], "stop")) << released["sounds"].dump();
+    // Letting go changes nothing now: the siege runs on and the HUD stays.
+    EXPECT_FALSE(hasSound(released["sounds"], "play")) << released["sounds"].dump();
     EXPECT_EQ(strings(released["panels"]), std::vector<std::string>{"PanelPlayGame"});
-    EXPECT_EQ(released["crowd"], end["crowd"]);
     EXPECT_TRUE(strings(released["analytics"]).empty()) << "level 1 starts once";
 }
 
@@ -197,32 +199,33 @@ TEST_F(LevelOneInProcess, HoldingRunsTheCrowdToTheEndAndFillsTheBar) {
     }
     EXPECT_NEAR(carrier().x, 0.0f, 0.05f);
 
-    // Held running reaches the end of the track; the bar only ever grows on the way.
+    // Held running reaches the castle's approach; the bar only ever grows on the way.
+    w().system<engine::AudioSystem>().recorder()->take();
     double held = 41 * kFrame;
     float last = bar();
-    while (carrier().z < endZ() && held < 90) {
+    while (!GameManager::instancerManager->isBattle && held < 90) {
         app->step(kFrame);
         held += kFrame;
         ASSERT_GE(bar(), last) << "at z " << carrier().z;
         last = bar();
     }
-    EXPECT_GE(held, 30.0) << "a level lasts at least half a minute of running";
+    EXPECT_GE(held, 28.0) << "the track takes about half a minute of running (the crowd's front reaches the approach first)";
     EXPECT_LE(held, 60.0) << "and at most a minute";
-    EXPECT_FLOAT_EQ(bar(), 1.0f);
+    EXPECT_GT(carrier().z, endZ() - 10) << "the front of the crowd touched the approach";
     EXPECT_GT(GameManager::instancerManager->crowdCount(), 1) << "allies joined on the way";
 
-    // Letting go, the crowd coasts 1.5 units and stops; the run sound stops.
-    w().system<engine::AudioSystem>().recorder()->take();
-    const float z = carrier().z;
-    bridge::pointerUp(w(), {kHoldX, kHoldY});
-    seconds(1.5);
-    EXPECT_NEAR(carrier().z, z + 1.5f, 0.01f);
+    // The approach takes over: the run sound stops, the bar is full, and the
+    // crowd is carried to its battle line whatever the finger does.
+    app->step(kFrame);
+    EXPECT_FLOAT_EQ(bar(), 1.0f);
     const auto events = w().system<engine::AudioSystem>().recorder()->take();
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), [](const auto& e) {
         return e.source == "audioSourceRun" && e.action == "stop";
     }));
-    seconds(1.0);
-    EXPECT_NEAR(carrier().z, z + 1.5f, 0.01f) << "and stands still without the finger";
+    bridge::pointerUp(w(), {kHoldX, kHoldY});
+    seconds(2.5);
+    const engine::Vec3 line = castleManager::instance->allyAnchor->transform().position();
+    EXPECT_LT(glm::distance(carrier(), line), 0.5f) << "at the battle line";
 }
 
 TEST(LevelTemplates, EachEndsAtAMarkerHalfAMinuteToAMinuteAway) {

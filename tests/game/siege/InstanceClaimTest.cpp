@@ -1,6 +1,7 @@
 #include "game/InstanceProbe.h"
 #include "game/RunFixture.h"
 #include "game/siege/castleManager.h"
+#include "game/siege/eventBattleWithEnemyInCastle.h"
 #include "game/siege/infoEnemyCastle.h"
 #include "game/siege/moveBattle.h"
 
@@ -14,6 +15,7 @@ TEST_F(RunFixture, SiegeInstancesAreClaimedInTheirStep) {
     const probe::Row rows[] = {
         {"castleManager", [](engine::World& w) { return probe::claimOf(w, castleManager::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
         {"infoEnemyCastle", [](engine::World& w) { return probe::claimOf(w, infoEnemyCastle::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
+        {"eventBattleWithEnemyInCastle", [](engine::World& w) { return probe::claimOf(w, eventBattleWithEnemyInCastle::instacne); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
         {"moveBattle", [](engine::World& w) { return probe::claimOf(w, moveBattle::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
     };
     probe::expectClaims(*this, rows);
