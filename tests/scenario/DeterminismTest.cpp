@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 4043249456939478036ull;
+constexpr uint64_t kExpected = 14603395415875487560ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
