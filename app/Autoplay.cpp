@@ -2,36 +2,50 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 #include <cctype>
 #include <cmath>
+#include <vector>
 
 #include "app/Application.h"
+#include "app/BotPolicy.h"
 #include "app/EngineBridge.h"
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UiSystem.h"
+#include "app/SoakCheck.h"
+#include "engine/core/Clock.h"
 #include "engine/physics/Collider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
 #include "game/GameSnapshot.h"
+#include "game/combat/allyPlayer.h"
+#include "game/construction/dataPriceUpgrade.h"
+#include "game/construction/itemUpgradeConstruction.h"
+#include "game/core/infoPlayer.h"
+#include "game/meta/eventItemShop.h"
+#include "game/meta/eventShopManager.h"
+#include "game/meta/eventUpgrade.h"
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
-#include "game/combat/allyPlayer.h"
 #include "game/run/cointBonus.h"
 #include "game/run/eventKey.h"
+#include "game/run/eventLoadLevel.h"
 #include "game/run/eventObstacles.h"
-#include "game/run/giftBox.h"
 #include "game/run/eventPanelGame.h"
+#include "game/run/giftBox.h"
 #include "game/run/obsBearTrap.h"
 #include "game/run/onTriggerButton.h"
 #include "game/ui/eventPanelGamePlay.h"
-#include "engine/ui/Image.h"
 
 namespace {
+
+using json = nlohmann::ordered_json;
 
 constexpr double kFrame = ScriptRunner::kFrameSeconds;
 // The start area covers the lower middle of the screen (script pixels).
 constexpr float kHoldX = 540.0f, kHoldY = 1150.0f;
+// How often the bot looks at a screen and taps (a person's pace, not every frame).
+constexpr double kTapEvery = 0.25;
 
 // The HUD's bar is full: the crowd has reached the end of the track.
 bool atTrackEnd() {
@@ -40,31 +54,45 @@ bool atTrackEnd() {
     return bar && hud->isActiveAndEnabled() && bar->fillAmount() >= 0.98f;
 }
 
-bool shown(const char* name) {
-    for (auto& p : shownPanelNames())
-        if (p == name) return true;
-    return false;
+bool shown(panelType type) {
+    eventPanelGame* panels = eventPanelGame::instance.get();
+    return panels && panels->isShown(type);
 }
 
-std::string lower(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+bool onlyMainShown() {
+    eventPanelGame* panels = eventPanelGame::instance.get();
+    if (!panels || !panels->isShown(panelType::PanelMain)) return false;
+    for (int k = 0; k < kPanelTypeCount; ++k)
+        if (static_cast<panelType>(k) != panelType::PanelMain && panels->isShown(static_cast<panelType>(k))) return false;
+    return true;
 }
 
-// Higher is better: rewards first, then the way on, then closing.
-int buttonScore(const std::string& name) {
-    static const std::array<std::pair<const char*, int>, 8> words{{{"video", 60}, {"claim", 50},
-                                                                    {"reward", 50}, {"next", 40}, {"continue", 40},
-                                                                    {"replay", 30}, {"close", 20}, {"skip", 10}}};
-    const std::string n = lower(name);
-    int best = 1;
-    for (auto& [w, s] : words)
-        if (n.find(w) != std::string::npos) best = std::max(best, s);
-    return best;
+// A button a finger can press: shown, interactable and not scaled away
+// (buttons brought in by a scale tween wait at zero).
+bool pressable(engine::Button& b) {
+    if (!b.isActiveAndEnabled() || !b.interactable) return false;
+    const engine::Vec3 s = b.transform().lossyScale();
+    return std::abs(s.x) > 0.5f && std::abs(s.y) > 0.5f;
+}
+
+bool badgeShown(const engine::Ref<engine::GameObject>& badge) {
+    engine::GameObject* o = badge.get();
+    return o && o->activeInHierarchy();
+}
+
+// The template now built, by its root's name ("Level3", "LevelBonus2").
+std::string templateName() {
+    eventLoadLevel* loader = eventLoadLevel::instance.get();
+    engine::GameObject* pos = loader ? loader->posLevel.get() : nullptr;
+    if (!pos) return "";
+    engine::Transform& t = pos->transform();
+    for (size_t i = t.childCount(); i-- > 0;)
+        if (!t.child(i)->gameObject().isPendingDestroy()) return t.child(i)->gameObject().name();
+    return "";
 }
 
 // Lanes a thumb steers between, and how far ahead it looks (world units).
-constexpr std::array<float, 7> kLanes{-3.3f, -2.2f, -1.1f, 0.0f, 1.1f, 2.2f, 3.3f};
+constexpr std::array<float, 9> kLanes{-3.5f, -3.0f, -2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 3.0f, 3.5f};
 constexpr float kLookAhead = 16.0f;
 constexpr float kHalfWidth = 1.1f; // of the crowd's corridor
 
@@ -129,9 +157,14 @@ struct TrackAhead {
             return true;
         };
         float total = 0, dz = 0;
+        // A danger counts by how much of the corridor it covers: skirting the
+        // tip of a sweep beats running through its middle.
         for (size_t i = 0; i < danger.size(); ++i)
-            if (auto* c = danger[i].get(); c && c->isActiveAndEnabled() && i < swept.size() && overlapBounds(swept[i], dz))
-                total += 10.0f + (kLookAhead - dz);
+            if (auto* c = danger[i].get(); c && c->isActiveAndEnabled() && i < swept.size() && overlapBounds(swept[i], dz)) {
+                const engine::Bounds& b = swept[i];
+                const float covered = std::min(b.max.x, lane + kHalfWidth) - std::max(b.min.x, lane - kHalfWidth);
+                total += (10.0f + (kLookAhead - dz)) * (0.25f + 0.75f * covered / (2.0f * kHalfWidth));
+            }
         for (auto& r : wanted)
             if (auto* c = r.get(); c && overlap(*c, dz)) total -= 30.0f;
         for (auto& r : pickups)
@@ -145,54 +178,218 @@ struct TrackAhead {
 
 } // namespace
 
-bool Autoplay::answerScreen() {
+void Autoplay::wait(double seconds) {
+    const long long frames = std::llround(seconds / kFrame);
+    for (long long i = 0; i < frames && !m_app.world().hasQuit(); ++i) m_app.step(kFrame);
+}
+
+bool Autoplay::click(const std::string& path) {
+    std::string why;
+    return bridge::click(m_app.world(), path, why);
+}
+
+bool Autoplay::answerScreen(bool video) {
     eventPanelGame* panels = eventPanelGame::instance.get();
     if (!panels) return false;
-    engine::Button* best = nullptr;
-    int bestScore = 0;
     for (const panel& row : panels->listPanel) {
         engine::GameObject* screen = row.objPanel.get();
         if (!screen || !screen->activeInHierarchy() || row.type == panelType::PanelMain ||
             row.type == panelType::PanelPlayGame || row.type == panelType::PanelLoading)
             continue;
-        for (engine::Button* b : screen->getComponentsInChildren<engine::Button>()) {
-            if (!b->isActiveAndEnabled() || !b->interactable) continue;
-            const int score = buttonScore(b->gameObject().name());
-            if (score > bestScore) best = b, bestScore = score;
+        std::vector<engine::Button*> buttons;
+        std::vector<std::string> names;
+        for (engine::Button* b : screen->getComponentsInChildren<engine::Button>())
+            if (pressable(*b)) buttons.push_back(b), names.push_back(b->gameObject().path());
+        // The policy's choice first; one a pop-up covers gives way to the next.
+        while (!names.empty()) {
+            const int i = BotPolicy::pickButton(row.type, names, video);
+            if (i < 0) break;
+            std::string why;
+            if (m_app.world().system<engine::UiSystem>().clickObject(buttons[static_cast<size_t>(i)]->gameObject(), why))
+                return true;
+            buttons.erase(buttons.begin() + i);
+            names.erase(names.begin() + i);
         }
     }
-    if (!best) return false;
-    std::string why;
-    return m_app.world().system<engine::UiSystem>().clickObject(best->gameObject(), why);
+    return false;
 }
 
-bool Autoplay::playOneLevel(int index, std::string& error) {
-    engine::World& w = m_app.world();
-    const engine::Vec2 hold{kHoldX, kHoldY};
-    // Reach the main screen, answering whatever covers it.
+bool Autoplay::reachMainScreen(double limit) {
     double waited = 0;
-    while (!shown("PanelMain") || shown("PanelDaily") || shown("PanelLoading")) {
-        if (!shown("PanelLoading")) answerScreen();
-        m_app.step(kFrame);
-        waited += kFrame;
-        if (waited > 30 || w.hasQuit()) {
-            error = "level " + std::to_string(index + 1) + ": the main screen did not come";
-            return false;
+    while (!onlyMainShown()) {
+        if (!shown(panelType::PanelLoading)) answerScreen(false);
+        wait(kTapEvery);
+        waited += kTapEvery;
+        if (waited > limit || m_app.world().hasQuit()) return false;
+    }
+    return true;
+}
+
+void Autoplay::buyUpgrades(std::vector<std::string>& done) {
+    static constexpr std::array<std::pair<productUpgrade, const char*>, 3> kCards{
+        {{productUpgrade::Dame, "CardDame"}, {productUpgrade::Armor, "CardArmor"}, {productUpgrade::Monney, "CardMonney"}}};
+    for (int n = 0; n < 12; ++n) {
+        eventUpgrade* up = eventUpgrade::instance.get();
+        if (!up) return;
+        const std::vector<BotPolicy::UpgradeCard> cards{
+            {productUpgrade::Dame, up->cointUpgradeDameNew, up->isUpCointDame},
+            {productUpgrade::Armor, up->cointUpgradeArmorNew, up->isUpCointArmor},
+            {productUpgrade::Monney, up->cointUpgradeMonneyNew, up->isUpCointMonney}};
+        const auto kind = BotPolicy::chooseUpgrade(cards);
+        if (!kind) return;
+        const char* card = kCards[static_cast<size_t>(*kind)].second;
+        const int before = infoPlayer::cointPlayer;
+        if (!click(std::string("Canvas/PanelMain/MainMeta/Cards/") + card + "/BtnUp")) return;
+        wait(kTapEvery);
+        if (infoPlayer::cointPlayer >= before) return; // nothing was bought: do not loop on it
+        done.push_back(std::string("upgrade ") + engine::enumName(kProductUpgradeNames, *kind));
+    }
+}
+
+void Autoplay::dress(std::vector<std::string>& done) {
+    eventUpgrade* up = eventUpgrade::instance.get();
+    if (!up) return;
+    // Coins kept back for the next upgrade of hit points.
+    const int reserve = std::min(up->cointUpgradeDameNew, up->cointUpgradeArmorNew);
+    if (infoPlayer::cointPlayer < reserve + 1) return;
+    if (!click("Canvas/PanelMain/MainMeta/BtnShop")) return;
+    wait(1.2);
+    for (const char* tab : {"TabSkin", "TabHat"}) {
+        click(std::string("Canvas/PanelShop/Frame/Tabs/") + tab);
+        wait(kTapEvery);
+        std::vector<BotPolicy::ShopCard> cards;
+        std::vector<eventItemShop*> items;
+        for (eventItemShop* item : m_app.world().findObjectsOfType<eventItemShop>(true)) {
+            const bool forCoins = item->btnBuyWithCoint && item->buttonBuy && item->buttonBuy->activeSelf();
+            cards.push_back({static_cast<int>(items.size()), forCoins ? item->priceItem : 0, !forCoins, false});
+            items.push_back(item);
+        }
+        const auto pick = BotPolicy::chooseShopCard(cards, infoPlayer::cointPlayer, reserve);
+        if (!pick) continue;
+        eventItemShop* item = items[static_cast<size_t>(*pick)];
+        // A card on another page shows once its page does.
+        for (int page = 0; page < 8 && !item->btnBuyWithCoint->gameObject().activeInHierarchy(); ++page) {
+            click("Canvas/PanelShop/Frame/Pager/BtnNext");
+            wait(0.6);
+        }
+        std::string why;
+        const int before = infoPlayer::cointPlayer;
+        if (m_app.world().system<engine::UiSystem>().clickObject(item->btnBuyWithCoint->gameObject(), why)) {
+            wait(kTapEvery);
+            if (infoPlayer::cointPlayer < before) done.push_back("shop " + item->gameObject().name());
+        }
+        break; // one new thing to wear at a time
+    }
+    click("Canvas/PanelShop/Frame/BtnClose");
+    wait(kTapEvery);
+}
+
+void Autoplay::build(std::vector<std::string>& done) {
+    if (!click("Canvas/PanelMain/BtnConstruction")) return;
+    // The loading bar, then the base map.
+    for (double t = 0; t < 10 && m_app.world().sceneName() != "SceneConstruction"; t += kTapEvery) wait(kTapEvery);
+    wait(1.0);
+    for (int n = 0; n < 8; ++n) {
+        if (!click("Canvas/BtnUpgrade")) break;
+        wait(1.2);
+        itemUpgradeConstruction* pick = nullptr;
+        engine::GameObject* press = nullptr;
+        for (itemUpgradeConstruction* card : m_app.world().findObjectsOfType<itemUpgradeConstruction>()) {
+            engine::GameObject* b = card->btnBuild && card->btnBuild->activeInHierarchy() ? card->btnBuild.get()
+                                    : card->btnUpgrade && card->btnUpgrade->activeInHierarchy() ? card->btnUpgrade.get()
+                                                                                                : nullptr;
+            if (!b || card->moneyUpgrade <= 0 || card->moneyUpgrade > infoPlayer::countItemBuild) continue;
+            // The cheapest step first: more buildings sooner.
+            if (!pick || card->moneyUpgrade < pick->moneyUpgrade) pick = card, press = b;
+        }
+        if (!pick) {
+            click("Canvas/PanelUpgrade/Popup/BtnClose");
+            wait(kTapEvery);
+            break;
+        }
+        std::string why;
+        const int before = infoPlayer::countItemBuild;
+        m_app.world().system<engine::UiSystem>().clickObject(*press, why);
+        wait(3.0); // the build effect
+        if (infoPlayer::countItemBuild >= before) break;
+        done.push_back("build " + std::string(typeConstructionName(pick->typeConstructionItem)));
+    }
+    // A tap on the castle collects what the buildings made.
+    bridge::pointerDown(m_app.world(), {540, 900});
+    wait(0.1);
+    bridge::pointerUp(m_app.world(), {540, 900});
+    wait(0.5);
+    click("Canvas/BtnBack");
+    for (double t = 0; t < 10 && m_app.world().sceneName() != "SampleScene"; t += kTapEvery) wait(kTapEvery);
+}
+
+void Autoplay::betweenLevels(int finished, std::vector<std::string>& done) {
+    const bool video = BotPolicy::takesVideoOnResult(finished);
+    if (eventUpgrade* up = eventUpgrade::instance.get(); up && badgeShown(up->iconNotiDaily)) {
+        if (click("Canvas/PanelMain/MainMeta/BtnDaily")) {
+            wait(1.2);
+            for (int n = 0; n < 40 && !onlyMainShown(); ++n) answerScreen(video), wait(kTapEvery);
+            done.push_back("daily");
         }
     }
+    if (eventUpgrade* up = eventUpgrade::instance.get(); up && badgeShown(up->iconNotiSpin)) {
+        if (click("Canvas/PanelMain/MainMeta/BtnSpin")) {
+            wait(1.2);
+            // The wheel turns for a few seconds before it pays and closes.
+            for (int n = 0; n < 80 && !onlyMainShown(); ++n) answerScreen(false), wait(kTapEvery);
+            done.push_back("spin");
+        }
+    }
+    buyUpgrades(done);
+    if (finished > 0 && finished % 4 == 0) dress(done);
+    if (dataPriceUpgrade* prices = dataPriceUpgrade::instance.get();
+        prices && BotPolicy::visitsConstruction(infoPlayer::countItemBuild, prices->minUpgrade())) {
+        build(done);
+        reachMainScreen(30);
+    }
+}
+
+Autoplay::RunResult Autoplay::playRun() {
+    engine::World& w = m_app.world();
+    RunResult result;
+    const engine::Vec2 hold{kHoldX, kHoldY};
     // Hold to run; weave a little, as a thumb does, and steer out of the way
     // of what would kill the crowd.
     bridge::pointerDown(w, hold);
+    bool holding = true;
     double t = 0, atEnd = 0;
     float pointerX = kHoldX;
+    int crowdBefore = -1;
     TrackAhead ahead;
     while (t < kMaxSecondsPerLevel && !w.hasQuit()) {
         m_app.step(kFrame);
         t += kFrame;
-        if (shown("PanelWin") || shown("PanelLose")) break;
-        // Past the end of the track with nothing to end the level: stop running.
-        if (atTrackEnd()) atEnd += kFrame;
-        if (atEnd > 1) break;
+        if (shown(panelType::PanelWin) || shown(panelType::PanelLose)) break;
+        GameManager* run = GameManager::instancerManager.get();
+        const bool battle = run && run->isBattle;
+        if (result.crowdAtCastle < 0 && (battle || atTrackEnd())) result.crowdAtCastle = crowdSize();
+        if (battle || atTrackEnd()) {
+            // The castle carries the crowd from here: let go.
+            if (holding) bridge::pointerUp(w, hold), holding = false;
+            if (!battle) atEnd += kFrame;
+            // A level without an ending of its own: the bot ends it as a win.
+            if (atEnd > 2.0 && run && !result.standIn) {
+                result.standIn = true;
+                run->showHideWinLose(true);
+            }
+            continue;
+        }
+        if (!holding) continue;
+        if (const int now = crowdSize(); now >= 0) {
+            if (crowdBefore > now) {
+                const int z = static_cast<int>(std::lround(Drag::instance ? Drag::instance->transform().position().z : 0.0f));
+                if (!result.losses.empty() && z - result.losses.back().first <= 4)
+                    result.losses.back().second += crowdBefore - now;
+                else
+                    result.losses.emplace_back(z, crowdBefore - now);
+            }
+            crowdBefore = now;
+        }
         ahead.refresh(w);
         ahead.watch();
         Drag* carrier = Drag::instance.get();
@@ -209,32 +406,88 @@ bool Autoplay::playOneLevel(int index, std::string& error) {
         pointerX = std::clamp(pointerX + step, 40.0f, 1040.0f);
         bridge::pointerMove(w, {pointerX, kHoldY});
     }
-    bridge::pointerUp(w, hold);
+    if (holding) bridge::pointerUp(w, hold);
     m_app.step(kFrame);
-    return true;
+    result.outcome = shown(panelType::PanelWin) ? "won" : shown(panelType::PanelLose) ? "lost" : "unended";
+    if (result.crowdAtCastle < 0 && result.outcome != "unended") result.crowdAtCastle = 0;
+    return result;
 }
 
-bool Autoplay::run(int levels, nlohmann::ordered_json& report) {
+bool Autoplay::finishResult(bool video, std::string& error) {
+    // The result panel, then the gift box or key chests it may lead to, then
+    // the loading bar of the next level.
+    for (double t = 0; t < 120; t += kTapEvery) {
+        if (onlyMainShown()) return true;
+        if (!shown(panelType::PanelLoading)) answerScreen(video);
+        wait(kTapEvery);
+        if (m_app.world().hasQuit()) break;
+    }
+    error = "the result screens did not lead to the next level (shown: ";
+    for (auto& p : shownPanelNames()) error += p + " ";
+    error += ")";
+    return false;
+}
+
+bool Autoplay::run(int levels, json& report) {
     Snapshot::reset(m_app);
+    int finished = 0;
+    int lastLevel = -1, tries = 0;
     for (int i = 0; i < levels; ++i) {
-        std::string error;
-        const bool ok = playOneLevel(i, error);
-        report["snapshots"].push_back(Snapshot::take(m_app, "level-" + std::to_string(i + 1)));
-        if (!ok) {
+        const std::string label = "level-" + std::to_string(i + 1);
+        if (!reachMainScreen(60)) {
+            report["snapshots"].push_back(Snapshot::take(m_app, label));
             report["result"] = "error";
-            report["error"] = error;
+            report["error"] = label + ": the main screen did not come";
+            if (m_soak) m_soak->finish(report);
             return false;
         }
-        if (!shown("PanelWin") && !shown("PanelLose")) {
-            // The level has no ending yet: nothing leads on to the next one.
-            report["snapshots"].back()["note"] = "the crowd reached the end of the track; nothing ended the level";
-            break;
+        std::vector<std::string> done;
+        betweenLevels(finished, done);
+        const int levelIndex = infoPlayer::level;
+        tries = levelIndex == lastLevel ? tries + 1 : 1;
+        lastLevel = levelIndex;
+        const std::string tmpl = templateName();
+        const RunResult run = playRun();
+        ++finished;
+        std::string error;
+        const bool ended = run.outcome != "unended";
+        const bool onward = ended && finishResult(BotPolicy::takesVideoOnResult(finished), error);
+        json s = m_soak ? json::object({{"label", label}}) : Snapshot::take(m_app, label);
+        s["level"] = levelIndex + 1;
+        s["template"] = tmpl;
+        s["try"] = tries;
+        s["outcome"] = run.outcome;
+        if (run.standIn) s["standIn"] = true;
+        s["crowdAtCastle"] = run.crowdAtCastle;
+        s["coins"] = infoPlayer::cointPlayer;
+        s["keys"] = infoPlayer::key;
+        s["buildItems"] = infoPlayer::countItemBuild;
+        s["upgrades"] = {{"Dame", infoPlayer::levelUpDame}, {"Armor", infoPlayer::levelUpArmor},
+                         {"Monney", infoPlayer::levelUpMoney}};
+        s["errands"] = done;
+        s["losses"] = json::array();
+        for (auto [z, n] : run.losses) s["losses"].push_back({z, n});
+        if (m_soak) {
+            Snapshot::reset(m_app); // what was logged and played is dropped, not kept for 500 levels
+            m_soak->afterLevel(s);
         }
-        // Take the reward path out of the result screen.
-        for (int n = 0; n < 600 && (shown("PanelWin") || shown("PanelLose")); ++n) {
-            if (n % 30 == 0) answerScreen();
-            m_app.step(kFrame);
+        report["snapshots"].push_back(std::move(s));
+        if (!ended) {
+            report["snapshots"].back()["note"] = "nothing ended the run";
+            report["result"] = "error";
+            report["error"] = label + ": nothing ended the run within " + std::to_string(int(kMaxSecondsPerLevel)) + " s";
+            if (m_soak) m_soak->finish(report);
+            return false;
         }
+        if (!onward) {
+            report["result"] = "error";
+            report["error"] = label + ": " + error;
+            if (m_soak) m_soak->finish(report);
+            return false;
+        }
+        if (finished % kBreakEvery == 0)
+            if (engine::ManualClock* clock = m_app.manualClock()) clock->advance(kBreakSeconds);
     }
+    if (m_soak) m_soak->finish(report);
     return true;
 }

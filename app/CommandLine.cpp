@@ -67,6 +67,7 @@ Options:
   --trace-saves FILE     append a JSON line to FILE for each value saved to the progress file
   --autoplay             play as a person would (headless)
   --levels N             levels to autoplay (default 1)
+  --soak                 with --autoplay: check the soak's invariants after every level
   --scene NAME           start in this scene instead of the start scene
   --content DIR          content folder (default: the game's own)
   --validate-content     check every content file and exit (1 when something is broken)
@@ -123,6 +124,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             o.headless = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
+        } else if (a == "--soak") {
+            o.soak = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
         } else if (a == "--verbose") {
@@ -192,6 +195,7 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     if (o.headless && o.ads && *o.ads == Options::Ads::Interactive)
         return fail("--ads interactive needs a window: use complete or cancel with --headless");
     if (o.autoplay && !o.headless) return fail("--autoplay runs headless: add --headless");
+    if (o.soak && !o.autoplay) return fail("--soak checks an autoplay: add --autoplay");
     if (o.autoplay && o.script) return fail("--autoplay and --script cannot be combined");
     // A report or trace that cannot be written must not cost a whole run first.
     auto writable = [&](const char* option, const std::string& name) -> std::optional<std::string> {

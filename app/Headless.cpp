@@ -9,6 +9,7 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
+#include "app/SoakCheck.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/core/Log.h"
 
@@ -43,7 +44,9 @@ int runHeadless(const Options& options) {
     if (options.script) {
         ok = runner.run();
     } else if (options.autoplay) {
-        Autoplay autoplay(app);
+        std::optional<SoakCheck> soak;
+        if (options.soak) soak.emplace(app);
+        Autoplay autoplay(app, soak ? &*soak : nullptr);
         ok = autoplay.run(options.levels, runner.report());
     } else {
         // No script: run for --exit-after seconds (none: one frame) and

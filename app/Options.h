@@ -19,6 +19,7 @@ struct Options {
     std::optional<std::string> report;
     std::optional<std::string> traceSaves; // one JSON line per value committed to the store
     bool autoplay = false;
+    bool soak = false;                     // with autoplay: the soak's invariants after every level
     bool verbose = false;
     int levels = 1;
     std::string contentDir;                // empty: the installed or source content folder

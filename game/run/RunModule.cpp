@@ -36,6 +36,7 @@
 #include "game/run/eventGate.h"
 #include "game/run/eventHomVang.h"
 #include "game/run/eventLoadLevel.h"
+#include "game/run/eventSmoke.h"
 #include "game/run/eventPanelGame.h"
 #include "game/run/moveCamera.h"
 #include "game/run/panel.h"
@@ -88,6 +89,7 @@ void RunModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<eventPanelGame>("eventPanelGame");
     r.add<GameManager>("GameManager");
     r.add<Drag>("Drag");
+    r.add<eventSmoke>("eventSmoke");
     r.add<wallMap>("wallMap");
     r.add<moveCamera>("moveCamera");
     r.add<cameraController>("cameraController");

@@ -195,8 +195,9 @@ TEST(Autoplay, PlaysTheFirstLevelFromTheStartScene) {
     const json& s = rep["snapshots"][0];
     EXPECT_EQ(s["label"], "level-1");
     EXPECT_EQ(s["scene"], "SampleScene");
-    EXPECT_GE(s["crowd"].get<int>(), 20) << "steering for the allies gathers a crowd";
-    EXPECT_EQ(s["analytics"], json::array({"Level_01"}));
+    EXPECT_GE(s["crowdAtCastle"].get<int>(), 20) << "steering for the allies gathers a crowd";
+    // Taken when the result screens have led on: the next level has started.
+    EXPECT_EQ(s["analytics"], json::array({"Level_01", "Level_02"}));
     // The start area was pressed and the run sound started and stopped.
     bool played = false, stopped = false;
     for (const json& e : s["sounds"]) {

@@ -1,0 +1,61 @@
+#include <gtest/gtest.h>
+
+#include "RunBinary.h"
+
+using json = nlohmann::json;
+
+namespace {
+
+json autoplay(const TempDir& dir, int levels, bool soak) {
+    std::vector<std::string> args{"--headless", "--autoplay", "--levels", std::to_string(levels), "--data-dir",
+                                  (dir.path / "d").string(), "--report", (dir.path / "r.json").string()};
+    if (soak) args.push_back("--soak");
+    const auto r = runBinary(args, dir.path);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    return json::parse(readFile(dir.path / "r.json"));
+}
+
+// A content edit that leaves level 1 unwinnable for a player who holds and
+// weaves through it fails here.
+TEST(Bot, WinsLevelOneOnTheFirstTry) {
+    TempDir dir;
+    const json rep = autoplay(dir, 1, false);
+    ASSERT_EQ(rep["result"], "ok") << rep.value("error", "");
+    const json& s = rep["snapshots"][0];
+    EXPECT_EQ(s["level"], 1);
+    EXPECT_EQ(s["template"], "Level1");
+    EXPECT_EQ(s["outcome"], "won");
+    EXPECT_GE(s["crowdAtCastle"].get<int>(), 20) << "steering for the allies gathers a crowd";
+    EXPECT_EQ(s["profile"]["level"], 1) << "the win moved the level on";
+    EXPECT_GT(s["coins"].get<int>(), 0);
+}
+
+// Fifty levels from a fresh save: the soak's invariants hold after each
+// (the binary fails the report when one breaks), the game moves on, and the
+// bot's errands happen.
+TEST(Soak, FiftyLevelsKeepTheInvariants) {
+    TempDir dir;
+    const json rep = autoplay(dir, 50, true);
+    ASSERT_EQ(rep["result"], "ok") << rep.value("error", "") << "\n" << rep["soak"].dump(2);
+    const json& snaps = rep["snapshots"];
+    ASSERT_EQ(snaps.size(), 50u);
+    EXPECT_EQ(rep["soak"]["levels"], 50);
+    EXPECT_TRUE(rep["soak"]["violations"].empty());
+    int level = 0, wins = 0, upgrades = 0;
+    for (const json& s : snaps) {
+        EXPECT_GE(s["coins"].get<int>(), 0) << s["label"];
+        EXPECT_GE(s["keys"].get<int>(), 0) << s["label"];
+        EXPECT_GE(s["level"].get<int>(), level) << s["label"] << ": the level went back";
+        level = s["level"].get<int>();
+        if (s["outcome"] == "won") ++wins;
+        for (const json& e : s["errands"])
+            if (e.get<std::string>().rfind("upgrade ", 0) == 0) ++upgrades;
+        EXPECT_GT(s["memoryKb"].get<long>(), 0);
+        EXPECT_GT(s["objects"].get<long>(), 0);
+    }
+    EXPECT_GE(wins, 10) << "the game moves on";
+    EXPECT_GE(upgrades, 3) << "the bot spends its coins";
+    EXPECT_GT(rep["soak"]["peakMemoryKb"].get<long>(), 0);
+}
+
+} // namespace
