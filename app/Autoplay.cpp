@@ -24,6 +24,7 @@
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventItemShop.h"
 #include "game/meta/eventShopManager.h"
+#include "game/meta/eventSpin.h"
 #include "game/meta/eventUpgrade.h"
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
@@ -198,8 +199,11 @@ bool Autoplay::answerScreen(bool video) {
             continue;
         std::vector<engine::Button*> buttons;
         std::vector<std::string> names;
+        // The wheel's button spins for a video once the free spin is used (or while it turns): not pressed then.
+        eventSpin* spin = row.type == panelType::PanelSpin ? m_app.world().findObjectOfType<eventSpin>(true) : nullptr;
+        engine::Button* paidSpin = spin && (spin->isSpinReward != 0 || spin->isSpining) ? spin->btnSpin.get() : nullptr;
         for (engine::Button* b : screen->getComponentsInChildren<engine::Button>())
-            if (pressable(*b)) buttons.push_back(b), names.push_back(b->gameObject().path());
+            if (pressable(*b) && b != paidSpin) buttons.push_back(b), names.push_back(b->gameObject().path());
         // The policy's choice first; one a pop-up covers gives way to the next.
         while (!names.empty()) {
             const int i = BotPolicy::pickButton(row.type, names, video);
@@ -335,9 +339,10 @@ void Autoplay::betweenLevels(int finished, std::vector<std::string>& done) {
     if (eventUpgrade* up = eventUpgrade::instance.get(); up && badgeShown(up->iconNotiSpin)) {
         if (click("Canvas/PanelMain/MainMeta/BtnSpin")) {
             wait(1.2);
-            // The wheel turns for a few seconds before it pays and closes.
-            for (int n = 0; n < 80 && !onlyMainShown(); ++n) answerScreen(false), wait(kTapEvery);
-            done.push_back("spin");
+            // The wheel turns for a few seconds, pays, and the bot closes it.
+            bool spun = false;
+            for (int n = 0; n < 80 && !onlyMainShown(); ++n) spun = answerScreen(false) || spun, wait(kTapEvery);
+            if (spun) done.push_back("spin");
         }
     }
     buyUpgrades(done);
