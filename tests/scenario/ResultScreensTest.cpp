@@ -151,7 +151,8 @@ TEST_F(ResultScreens, FiveWinsAndALossPayStoreAndRouteOn) {
     GameManager* run = GameManager::instancerManager.get();
     while (run->parentAllPlayer->transform().childCount() > 0)
         run->parentAllPlayer->transform().child(0)->setParent(&run->playerDied->transform());
-    for (int i = 0; i < 300 && !shown(panelType::PanelLose); ++i) app->step(kFrame);
+    // Lost on the track the panel comes after 4 s; a crowd that reached the castle loses in the battle, after 6 s.
+    for (int i = 0; i < 600 && !shown(panelType::PanelLose); ++i) app->step(kFrame);
     ASSERT_TRUE(shown(panelType::PanelLose));
     coins += 20;
     EXPECT_EQ(stored("cointPlayer"), coins);
