@@ -8,6 +8,7 @@
 #include "app/AppInfo.h"
 #include "app/Application.h"
 #include "app/Script.h"
+#include "app/SoundSwitch.h"
 #include "app/ScriptRunner.h"
 #include "app/StartupTimings.h"
 #include "engine/audio/AudioSystem.h"
@@ -15,11 +16,14 @@
 #include "engine/platform/DesktopAdPresenter.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/LetterboxFrame.h"
+#include "engine/platform/PauseControl.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlMixerBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
+#include "engine/ui/UiSystem.h"
 
 namespace {
 
@@ -71,8 +75,13 @@ int runDesktop(Application& app) {
 
     // No sound device is no reason to stop: the recording twin stays in place.
     std::string problem;
-    if (auto mixer = engine::SdlMixerBackend::open(problem)) world.system<engine::AudioSystem>().setBackend(std::move(mixer));
-    else warn("sound: " + problem + "; the game runs without sound");
+    engine::SdlMixerBackend* sound = nullptr;
+    if (auto mixer = engine::SdlMixerBackend::open(problem)) {
+        sound = mixer.get();
+        world.system<engine::AudioSystem>().setBackend(std::move(mixer));
+    } else {
+        warn("sound: " + problem + "; the game runs without sound");
+    }
     timings.mark("sound");
 
     if (o.adsMode() == Options::Ads::Interactive)
@@ -82,9 +91,14 @@ int runDesktop(Application& app) {
     if (!app.start(error)) return fail(error);
     timings.mark("first scene");
 
+    // The game sees its portrait frame; the window around it gets bars.
+    engine::LetterboxFrame frame;
     auto draw = [&] {
-        const engine::RenderView view = engine::Renderer::mainCameraView(world, window.width(), window.height());
-        renderer.render(world, view, window.width(), window.height());
+        const engine::Letterbox& box = events.letterbox();
+        frame.begin(box);
+        const engine::RenderView view = engine::Renderer::mainCameraView(world, box.width, box.height);
+        renderer.render(world, view, box.width, box.height);
+        frame.end();
     };
     auto shoot = [&](const std::string& file, std::string& why) {
         // The back buffer still holds the frame just drawn: read it before the swap.
@@ -94,8 +108,8 @@ int runDesktop(Application& app) {
     if (script) {
         ScriptRunner runner(app, std::move(*script));
         events.setPointerInput(false);
-        runner.screenWidth = window.width();
-        runner.screenHeight = window.height();
+        runner.screenWidth = events.letterbox().width;
+        runner.screenHeight = events.letterbox().height;
         runner.frameHook = [&] {
             events.pump();
             draw();
@@ -112,6 +126,14 @@ int runDesktop(Application& app) {
         return 0;
     }
 
+    // A script steers the game itself; a player gets Escape, M and the pause.
+    engine::PauseControl pause(world, "Prefabs/UI/PanelPause");
+    pause.onChange = [&](bool paused) {
+        if (sound) sound->pauseAll(paused);
+    };
+    events.setPause(&pause);
+    events.onMute = [&] { soundSwitch::flip(world); };
+
     engine::FrameClock clock;
     double elapsed = 0;
     bool firstFrame = true;
@@ -124,7 +146,12 @@ int runDesktop(Application& app) {
             events.waitAndPump(100);
             continue;
         }
-        app.step(firstFrame ? 1.0 / 60.0 : dt);
+        if (pause.paused()) {
+            // The world holds still; only the pause panel follows the window's size.
+            world.system<engine::UiSystem>().layout();
+        } else {
+            app.step(firstFrame ? 1.0 / 60.0 : dt);
+        }
         elapsed += firstFrame ? 1.0 / 60.0 : dt;
         firstFrame = false;
         draw();
@@ -146,6 +173,7 @@ int runDesktop(Application& app) {
             if (spent < 1.0 / 60.0) SDL_Delay(static_cast<Uint32>((1.0 / 60.0 - spent) * 1000.0));
         }
     }
+    events.setPause(nullptr);
     if (!world.hasQuit()) world.sendApplicationQuit();
     return 0;
 }

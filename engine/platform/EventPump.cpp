@@ -6,6 +6,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/platform/PauseControl.h"
 #include "engine/platform/Window.h"
 
 namespace engine {
@@ -18,15 +19,34 @@ EventPump::EventPump(World& world, Window* window)
 }
 
 void EventPump::applyPad(double dt) {
+    if (paused()) return;
     // The mouse or a finger went down (perhaps still queued for the next frame).
     bool pointerBusy = m_mouseHeld;
     for (const auto& f : m_fingers) pointerBusy = pointerBusy || f.used;
-    m_pad.apply(m_input, Vec2(static_cast<float>(m_width), static_cast<float>(m_height)), dt, pointerBusy);
+    m_pad.apply(m_input, Vec2(static_cast<float>(m_box.width), static_cast<float>(m_box.height)), dt, pointerBusy);
 }
 
 void EventPump::setPixelSize(int width, int height, float scaleX, float scaleY) {
     m_width = width, m_height = height, m_scaleX = scaleX, m_scaleY = scaleY;
-    m_input.setScreenSize(width, height);
+    m_box = Letterbox::fit(width, height);
+    m_input.setScreenSize(m_box.width, m_box.height);
+}
+
+bool EventPump::paused() const { return m_pause && m_pause->paused(); }
+
+void EventPump::letGo() {
+    m_input.releaseAll();
+    m_pad.releaseAll();
+    m_mouseHeld = false;
+    for (auto& f : m_fingers) f.used = false;
+}
+
+void EventPump::changingPause(const std::function<void(PauseControl&)>& change) {
+    if (!m_pause) return;
+    const bool was = m_pause->paused();
+    change(*m_pause);
+    // A button or key held as the game stops would be held still when it goes on.
+    if (!was && m_pause->paused()) letGo();
 }
 
 void EventPump::resized() {
@@ -85,23 +105,23 @@ void EventPump::handle(const SDL_Event& e) {
             if (!m_focused) {
                 m_focused = true;
                 m_world.sendApplicationFocus(true);
+                changingPause([](PauseControl& p) { p.set(PauseControl::Reason::Unfocused, false); });
             }
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             if (m_focused) {
                 m_focused = false;
                 // Buttons released outside the window would otherwise stay held.
-                m_input.releaseAll();
-                m_pad.releaseAll();
-                m_mouseHeld = false;
-                for (auto& f : m_fingers) f.used = false;
+                letGo();
                 m_world.sendApplicationFocus(false);
+                changingPause([](PauseControl& p) { p.set(PauseControl::Reason::Unfocused, true); });
             }
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
             if (!m_minimized) {
                 m_minimized = true;
                 m_world.sendApplicationPause(true);
+                changingPause([](PauseControl& p) { p.set(PauseControl::Reason::Minimized, true); });
             }
             break;
         case SDL_WINDOWEVENT_RESTORED:
@@ -110,6 +130,7 @@ void EventPump::handle(const SDL_Event& e) {
             if (m_minimized) {
                 m_minimized = false;
                 m_world.sendApplicationPause(false);
+                changingPause([](PauseControl& p) { p.set(PauseControl::Reason::Minimized, false); });
             }
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -125,32 +146,53 @@ void EventPump::handle(const SDL_Event& e) {
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEBUTTONUP: {
         if (!m_pointerInput) break;
         // Touches arrive as finger events; their made-up mouse twins would count twice.
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        m_mouseHeld = e.type == SDL_MOUSEBUTTONDOWN;
-        if (e.type == SDL_MOUSEBUTTONDOWN) m_input.pointerDown({e.button.x * m_scaleX, e.button.y * m_scaleY});
-        else m_input.pointerUp({e.button.x * m_scaleX, e.button.y * m_scaleY});
+        const Vec2 window(e.button.x * m_scaleX, e.button.y * m_scaleY);
+        const Vec2 at = m_box.toFrame(window);
+        const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        if (paused()) {
+            if (!down) m_pause->pointerUp(at);
+            else if (m_box.contains(window)) m_pause->pointerDown(at);
+            break;
+        }
+        if (down) {
+            // The bars beside the frame are no part of the game.
+            if (!m_box.contains(window)) break;
+            m_mouseHeld = true;
+            m_input.pointerDown(at);
+        } else if (m_mouseHeld) {
+            m_mouseHeld = false;
+            m_input.pointerUp(at);
+        }
         break;
+    }
     case SDL_MOUSEMOTION:
-        if (!m_pointerInput) break;
+        if (!m_pointerInput || paused()) break;
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        m_input.pointerMove({e.motion.x * m_scaleX, e.motion.y * m_scaleY});
+        m_input.pointerMove(m_box.toFrame({e.motion.x * m_scaleX, e.motion.y * m_scaleY}));
         break;
     case SDL_MOUSEWHEEL:
-        if (!m_pointerInput || e.wheel.which == SDL_TOUCH_MOUSEID) break;
+        if (!m_pointerInput || paused() || e.wheel.which == SDL_TOUCH_MOUSEID) break;
         m_input.scroll(static_cast<float>(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y));
         break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
         if (!m_pointerInput) break;
-        // SDL gives fractions of the window; Input wants pixels.
-        const Vec2 p(e.tfinger.x * static_cast<float>(m_width), e.tfinger.y * static_cast<float>(m_height));
+        // SDL gives fractions of the window; Input wants pixels of the frame.
+        const Vec2 window(e.tfinger.x * static_cast<float>(m_width), e.tfinger.y * static_cast<float>(m_height));
+        const Vec2 p = m_box.toFrame(window);
         const int64_t id = static_cast<int64_t>(e.tfinger.fingerId);
+        if (paused()) {
+            if (e.type == SDL_FINGERDOWN && m_box.contains(window)) m_pause->pointerDown(p);
+            else if (e.type == SDL_FINGERUP) m_pause->pointerUp(p);
+            break;
+        }
         if (e.type == SDL_FINGERDOWN) {
-            m_input.touchBegan(fingerSlot(id, true), p);
+            if (m_box.contains(window)) m_input.touchBegan(fingerSlot(id, true), p);
         } else if (e.type == SDL_FINGERMOTION) {
             if (int slot = fingerSlot(id, false); slot >= 0) m_input.touchMoved(slot, p);
         } else {
@@ -170,6 +212,13 @@ void EventPump::handle(const SDL_Event& e) {
         case SDL_SCANCODE_A: m_pad.setSteer(PadControls::Steer::KeyLeft, down); break;
         case SDL_SCANCODE_RIGHT:
         case SDL_SCANCODE_D: m_pad.setSteer(PadControls::Steer::KeyRight, down); break;
+        case SDL_SCANCODE_ESCAPE:
+        case SDL_SCANCODE_AC_BACK:
+            if (down) changingPause([](PauseControl& p) { p.back(); });
+            break;
+        case SDL_SCANCODE_M:
+            if (down && onMute) onMute();
+            break;
         default: break;
         }
         break;
@@ -193,6 +242,12 @@ void EventPump::handle(const SDL_Event& e) {
         case SDL_CONTROLLER_BUTTON_A: m_pad.setRun(PadControls::Run::PadButton, down); break;
         case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m_pad.setSteer(PadControls::Steer::PadLeft, down); break;
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m_pad.setSteer(PadControls::Steer::PadRight, down); break;
+        case SDL_CONTROLLER_BUTTON_B:
+            if (down) changingPause([](PauseControl& p) { p.back(); });
+            break;
+        case SDL_CONTROLLER_BUTTON_START:
+            if (down) changingPause([](PauseControl& p) { p.toggle(); });
+            break;
         default: break;
         }
         break;
@@ -206,12 +261,14 @@ void EventPump::handle(const SDL_Event& e) {
         if (!m_minimized) {
             m_minimized = true;
             m_world.sendApplicationPause(true);
+            changingPause([](PauseControl& p) { p.set(PauseControl::Reason::Minimized, true); });
         }
         break;
     case SDL_APP_DIDENTERFOREGROUND:
         if (m_minimized) {
             m_minimized = false;
             m_world.sendApplicationPause(false);
+            changingPause([](PauseControl& p) { p.set(PauseControl::Reason::Minimized, false); });
         }
         break;
     default: break;

@@ -120,4 +120,9 @@ void SdlMixerBackend::release(int voice) {
     m_voiceChannel.erase(it);
 }
 
+void SdlMixerBackend::pauseAll(bool paused) {
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 } // namespace engine

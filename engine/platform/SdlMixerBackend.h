@@ -27,6 +27,8 @@ public:
     void setMasterVolume(float volume) override;
     void update(double dt) override {}
     void release(int voice) override;
+    // Holds every channel where it is (the game's pause), or lets them play on.
+    void pauseAll(bool paused);
 
     int allocatedChannels() const { return m_allocated; }
     size_t cachedClips() const { return m_chunks.size(); }

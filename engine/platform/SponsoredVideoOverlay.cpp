@@ -80,7 +80,7 @@ GameObject* SponsoredVideoOverlay::build(World& world, AdKind kind, double secon
     rect(count, kCentre, kCentre, {960, 100}, {0, -250});
     Text* countdown = text(count, "", 56, Color{1, 1, 1, 0.9f});
 
-    GameObject* close = world.createObject("Close", &root->transform());
+    GameObject* close = world.createObject("BtnClose", &root->transform());
     rect(close, {1, 1}, {1, 1}, {130, 130}, {-40, -70}, {1, 1});
     image(close, "buttonRound", Color{1, 1, 1, 0.22f}, true);
     auto* button = close->addComponent<Button>();

@@ -121,6 +121,44 @@ TEST_F(GuiWindow, TheInterfaceScalesWithTheWindow) {
     EXPECT_FALSE(near(img.at(40, 167), {0xff, 0xcc, 0x00}, 40)) << "left of the panel";
 }
 
+// A window of another shape keeps the portrait layout: the frame of 9:16 in
+// the middle, drawn as at its own size, and black bars on the rest.
+TEST_F(GuiWindow, AWindowOfAnyShapeShowsThePortraitFrameBetweenBars) {
+    struct Size {
+        int w, h;
+        int frameX, frameY, frameW, frameH;
+    };
+    const Size cases[] = {{960, 540, 328, 0, 304, 540}, {800, 800, 175, 0, 450, 800}, {400, 1000, 0, 144, 400, 711}};
+    for (const Size& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        const PngImage img = screenshot({"--window", std::to_string(c.w) + "x" + std::to_string(c.h)});
+        ASSERT_EQ(img.width, c.w);
+        ASSERT_EQ(img.height, c.h);
+        // A reference pixel of the 1080 x 1920 layout, in the window.
+        const float scale = static_cast<float>(c.frameH) / 1920.0f;
+        auto at = [&](float rx, float ry) {
+            return img.at(c.frameX + static_cast<int>(rx * scale), c.frameY + static_cast<int>(ry * scale));
+        };
+        // The yellow panel where the layout puts it, and not beside it.
+        EXPECT_TRUE(near(at(180, 250), {0xff, 0xcc, 0x00}, 12)) << describe(at(180, 250));
+        EXPECT_TRUE(near(at(940, 140), {0xff, 0xcc, 0x00}, 12)) << describe(at(940, 140));
+        EXPECT_FALSE(near(at(40, 250), {0xff, 0xcc, 0x00}, 40)) << "left of the panel";
+        // The bars are black; the frame's edge is not.
+        auto black = [](PngImage::Rgb p) { return p.r < 8 && p.g < 8 && p.b < 8; };
+        if (c.frameX > 0) {
+            EXPECT_EQ(countIn(img, 0, 0, c.frameX, c.h, black), c.frameX * c.h) << "left bar";
+            EXPECT_EQ(countIn(img, c.frameX + c.frameW, 0, c.w, c.h, black), (c.w - c.frameX - c.frameW) * c.h) << "right bar";
+        }
+        if (c.frameY > 0) {
+            EXPECT_EQ(countIn(img, 0, 0, c.w, c.frameY, black), c.w * c.frameY) << "top bar";
+            EXPECT_EQ(countIn(img, 0, c.frameY + c.frameH, c.w, c.h, black), c.w * (c.h - c.frameY - c.frameH)) << "bottom bar";
+        }
+        EXPECT_EQ(countIn(img, c.frameX, c.frameY, c.frameX + 3, c.frameY + c.frameH, black), 0) << "the frame's left edge";
+        EXPECT_EQ(countIn(img, c.frameX + c.frameW - 3, c.frameY, c.frameX + c.frameW, c.frameY + c.frameH, black), 0)
+            << "the frame's right edge";
+    }
+}
+
 TEST_F(GuiWindow, FullscreenFillsTheDisplay) {
     if (std::getenv("DISPLAY")) GTEST_SKIP() << "the display's own size is unknown here";
     const PngImage img = screenshot({"--fullscreen"});

@@ -6,6 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FrameClock.h"
+#include "engine/platform/Letterbox.h"
+#include "engine/view/Screen.h"
 
 using namespace engine;
 
@@ -231,6 +233,63 @@ TEST_F(Pump, KeysLeaveAMouseHeldPointerAloneAndFocusLossLetsGoOfThem) {
     pump.applyPad(1.0 / 60);
     frame();
     EXPECT_FALSE(input.getMouseButton(0));
+}
+
+// A window of any shape: the game's screen is the portrait frame inside it,
+// presses and touches land in frame pixels, and the bars beside it take none.
+TEST_F(Pump, TheGameSeesThePortraitFrameOfAnyWindow) {
+    struct Size {
+        int w, h;
+        Vec2 barPoint; // a window pixel on a bar (none when the frame fills the window)
+    };
+    const Size cases[] = {{540, 960, {-1, -1}}, {960, 540, {100, 270}}, {800, 800, {790, 400}}, {400, 1000, {200, 990}}};
+    for (const Size& c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        pump.setPixelSize(c.w, c.h);
+        const Letterbox box = Letterbox::fit(c.w, c.h);
+        EXPECT_EQ(world.system<Screen>().width(), box.width);
+        EXPECT_EQ(world.system<Screen>().height(), box.height);
+        // A quarter of the way across and down the frame, by mouse and by finger.
+        const Vec2 inFrame(box.width * 0.25f, box.height * 0.25f);
+        const Vec2 window = inFrame + Vec2(static_cast<float>(box.x), static_cast<float>(box.y));
+        pump.handle(mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(window.x), static_cast<int>(window.y)));
+        frame();
+        ASSERT_TRUE(input.getMouseButton(0));
+        EXPECT_NEAR(input.mousePosition().x, inFrame.x, 1.0f);
+        EXPECT_NEAR(input.mousePosition().y, inFrame.y, 1.0f);
+        pump.handle(mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(window.x), static_cast<int>(window.y)));
+        frame();
+        pump.handle(finger(SDL_FINGERDOWN, 5, window.x / c.w, window.y / c.h));
+        frame();
+        ASSERT_EQ(input.touchCount(), 1);
+        EXPECT_NEAR(input.touch(0).position.x, inFrame.x, 1.0f);
+        EXPECT_NEAR(input.touch(0).position.y, inFrame.y, 1.0f);
+        pump.handle(finger(SDL_FINGERUP, 5, window.x / c.w, window.y / c.h));
+        frame();
+        frame();
+        if (c.barPoint.x < 0) continue;
+        ASSERT_FALSE(box.contains(c.barPoint));
+        pump.handle(mouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(c.barPoint.x), static_cast<int>(c.barPoint.y)));
+        pump.handle(finger(SDL_FINGERDOWN, 6, c.barPoint.x / c.w, c.barPoint.y / c.h));
+        frame();
+        EXPECT_FALSE(input.getMouseButton(0)) << "a press on a bar";
+        EXPECT_EQ(input.touchCount(), 0);
+        pump.handle(mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(c.barPoint.x), static_cast<int>(c.barPoint.y)));
+        pump.handle(finger(SDL_FINGERUP, 6, c.barPoint.x / c.w, c.barPoint.y / c.h));
+        frame();
+        EXPECT_FALSE(input.getMouseButtonUp(0)) << "nor its release";
+        frame();
+    }
+}
+
+// Keys and pads press in the frame's lower middle, whatever the window.
+TEST_F(Pump, KeysPressInTheFrameOfAWideWindow) {
+    pump.setPixelSize(960, 540);
+    pump.handle(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    pump.applyPad(0);
+    frame();
+    const Letterbox box = Letterbox::fit(960, 540);
+    EXPECT_EQ(input.mousePosition(), Vec2(box.width * PadControls::kPressX, box.height * PadControls::kPressY));
 }
 
 TEST(FrameClock, MeasuredStepsAreClampedToATenthOfASecond) {

@@ -53,7 +53,7 @@ TEST_F(Overlay, ClosingEarlyCompletesNothing) {
     run(0.5);
     EXPECT_NE(countdown().find("3 s"), std::string::npos);
     std::string why;
-    ASSERT_TRUE(world.system<UiSystem>().click("SponsoredVideo/Close", why)) << why;
+    ASSERT_TRUE(world.system<UiSystem>().click("SponsoredVideo/BtnClose", why)) << why;
     run(0.1);
     EXPECT_EQ(answers, std::vector<bool>{false});
     run(4);
@@ -99,7 +99,7 @@ TEST(InteractiveAdverts, TheServiceAnswersWithWhatThePersonDid) {
     services.ads().showRewarded([&](bool completed, std::string) { answers.push_back(completed); });
     world.step(1.0 / 60);
     std::string why;
-    ASSERT_TRUE(world.system<UiSystem>().click("SponsoredVideo/Close", why)) << why;
+    ASSERT_TRUE(world.system<UiSystem>().click("SponsoredVideo/BtnClose", why)) << why;
     for (int i = 0; i < 5; ++i) world.step(1.0 / 60);
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
 }
