@@ -6,6 +6,7 @@
 
 #include "CountingAllocator.h"
 #include "CrowdScene.h"
+#include "engine/frame/FrameBuilder.h"
 
 namespace {
 
@@ -24,6 +25,39 @@ void BM_RunFrameCrowd150(benchmark::State& state) {
     state.counters["bullets"] = static_cast<double>(scene.inFlight());
 }
 BENCHMARK(BM_RunFrameCrowd150)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The same frame's draw lists, as the renderer builds them before any GL call:
+// batched meshes, shadows, particles and the interface's items (no window).
+// Frames step between builds so the lists change as in play; only the build
+// is timed. The description keeps its buffers, so a steady build allocates nothing.
+void BM_BuildFrameCrowd150(benchmark::State& state) {
+    CrowdScene scene;
+    if (!scene.build(true)) {
+        state.SkipWithError(scene.error.c_str());
+        return;
+    }
+    engine::World& w = scene.app->world();
+    engine::FrameBuilder builder;
+    engine::FrameDescription frame;
+    auto build = [&] {
+        builder.build(w, engine::FrameBuilder::mainCameraView(w, 1080, 1920), 1080, 1920, frame);
+    };
+    build();
+    uint64_t allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        scene.step();
+        const uint64_t before = g_allocations.load();
+        state.ResumeTiming();
+        build();
+        allocations += g_allocations.load() - before;
+    }
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    state.counters["instances"] = static_cast<double>(frame.instances.size());
+    state.counters["items"] = static_cast<double>(frame.items.size());
+}
+BENCHMARK(BM_BuildFrameCrowd150)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace
 

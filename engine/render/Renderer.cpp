@@ -9,14 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/particles/ParticleSystem.h"
-#include "engine/particles/ParticleEmitter.h"
 #include "engine/render/SpriteRasterizer.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/view/Camera.h"
 
 namespace engine {
 namespace {
@@ -201,11 +194,7 @@ void main() {
 
 } // namespace
 
-Renderer::Renderer() : m_lightDir(glm::normalize(Vec3(-0.45f, 0.85f, -0.35f))) {
-    m_upload.reserve(16384);
-    m_batchOffsets.reserve(MeshFactory::kSlotCount * 2);
-    m_particles.reserve(4096);
-}
+Renderer::Renderer() : m_lightDir(glm::normalize(Vec3(-0.45f, 0.85f, -0.35f))) {}
 
 Renderer::~Renderer() {
     for (auto& m : m_meshes) {
@@ -288,10 +277,10 @@ bool Renderer::init(const Options& options, std::string& error, std::vector<std:
     glBindVertexArray(m_quad.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_particleVbo);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), nullptr);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(FrameParticle), nullptr);
     glVertexAttribDivisor(2, 1);
     glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleInstance), reinterpret_cast<void*>(16));
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(FrameParticle), reinterpret_cast<void*>(16));
     glVertexAttribDivisor(3, 1);
     glBindVertexArray(0);
 
@@ -354,54 +343,37 @@ void Renderer::bindInstanceAttributes(GLuint vao, size_t offset) {
 }
 
 void Renderer::render(World& world, const RenderView& view, int width, int height) {
+    const auto buildStart = SteadyClock::now();
+    m_builder.build(world, view, width, height, m_frame);
+    const double buildMs = msSince(buildStart);
+    submit(m_frame);
+    m_stats.buildMs += buildMs;
+}
+
+void Renderer::submit(const FrameDescription& frame) {
     m_stats = Stats{};
     const auto buildStart = SteadyClock::now();
-    if (!m_skyFixed)
-        if (const Camera* cam = Camera::main(world)) {
-            // The camera's background colour is the top of the sky; the horizon is a paler version of it.
-            const Color& c = cam->backgroundColor;
-            m_skyTop = Vec4(c.r, c.g, c.b, 1.0f);
-            m_skyBottom = glm::mix(m_skyTop, Vec4(1.0f), 0.6f);
-        }
-    m_viewProj = view.projection * view.view;
-
-    // Pixels per world unit at one unit away, from the projection's vertical scale.
-    InstanceBatcher::DetailView detail;
-    detail.eye = view.eye;
-    detail.orthographic = view.projection[3][3] == 1.0f;
-    detail.pixelsPerUnit = 0.5f * static_cast<float>(height) * std::abs(view.projection[1][1]);
-    m_batcher.build(world, detail);
-    buildParticles(world);
-    m_worldUi.clear();
-    m_screenUi.clear();
-    buildCanvases(world, view, width, height);
-
-    // One buffer of instances for every batch; each batch draws from its offset.
-    m_upload.clear();
-    m_batchOffsets.clear();
-    if (m_options.instancing)
-        for (const auto* b : m_batcher.batches()) {
-            m_batchOffsets.push_back(m_upload.size());
-            m_upload.insert(m_upload.end(), b->instances.begin(), b->instances.end());
-        }
+    m_viewProj = frame.view.projection * frame.view.view;
+    buildInterface(frame);
     m_stats.buildMs = msSince(buildStart);
-    m_stats.instances = static_cast<int>(m_batcher.instanceCount());
+    m_stats.instances = static_cast<int>(frame.instances.size());
 
     const auto submitStart = SteadyClock::now();
-    glViewport(0, 0, width, height);
+    glViewport(0, 0, frame.width, frame.height);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     // Every upload before the first draw: drivers that run GL on their own
     // thread then never wait in the middle of the frame.
     m_atlas->upload();
-    if (m_options.instancing) streamTo(m_instanceVbo, m_instanceCapacity, m_upload.data(), m_upload.size() * sizeof(MeshInstance));
-    streamTo(m_shadowVbo, m_shadowCapacity, m_batcher.shadows().data(), m_batcher.shadows().size() * sizeof(ShadowInstance));
-    streamTo(m_particleVbo, m_particleCapacity, m_particles.data(), m_particles.size() * sizeof(ParticleInstance));
+    if (m_options.instancing)
+        streamTo(m_instanceVbo, m_instanceCapacity, frame.instances.data(), frame.instances.size() * sizeof(MeshInstance));
+    streamTo(m_shadowVbo, m_shadowCapacity, frame.shadows.data(), frame.shadows.size() * sizeof(ShadowInstance));
+    streamTo(m_particleVbo, m_particleCapacity, frame.particles.data(), frame.particles.size() * sizeof(FrameParticle));
     m_worldUi.upload();
     m_screenUi.upload();
-    drawSky();
-    drawMeshes(view);
-    drawShadows(view);
+    drawSky(frame);
+    drawMeshes(frame);
+    drawShadows(frame);
 
     // World-space images (a flat map, signs) before the particles, so smoke
     // and sparks show in front of the pictures they play over.
@@ -421,11 +393,12 @@ void Renderer::render(World& world, const RenderView& view, int width, int heigh
         m_stats.drawCalls += m_worldUi.draw();
         m_stats.triangles += static_cast<int>(m_worldUi.triangleCount());
     }
-    drawParticles(view);
+    drawParticles(frame);
     if (m_screenUi.vertexCount()) {
         spriteState();
         glDisable(GL_DEPTH_TEST);
-        const Mat4 ortho = glm::ortho(0.0f, static_cast<float>(width), static_cast<float>(height), 0.0f, -1.0f, 1.0f);
+        const Mat4 ortho =
+            glm::ortho(0.0f, static_cast<float>(frame.width), static_cast<float>(frame.height), 0.0f, -1.0f, 1.0f);
         glUniformMatrix4fv(m_sprite.uniform("uMatrix"), 1, GL_FALSE, glm::value_ptr(ortho));
         m_stats.drawCalls += m_screenUi.draw();
         m_stats.triangles += static_cast<int>(m_screenUi.triangleCount());
@@ -445,21 +418,21 @@ void Renderer::streamTo(GLuint buffer, size_t& capacity, const void* data, size_
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-void Renderer::drawSky() {
+void Renderer::drawSky(const FrameDescription& frame) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     m_sky.use();
-    glUniform4fv(m_sky.uniform("uTop"), 1, glm::value_ptr(m_skyTop));
-    glUniform4fv(m_sky.uniform("uBottom"), 1, glm::value_ptr(m_skyBottom));
+    glUniform4fv(m_sky.uniform("uTop"), 1, glm::value_ptr(frame.skyTop));
+    glUniform4fv(m_sky.uniform("uBottom"), 1, glm::value_ptr(frame.skyBottom));
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++m_stats.drawCalls;
     ++m_stats.triangles;
 }
 
-void Renderer::drawMeshes(const RenderView& view) {
-    const auto& batches = m_batcher.batches();
+void Renderer::drawMeshes(const FrameDescription& frame) {
+    const auto& batches = frame.batches;
     if (batches.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -474,13 +447,13 @@ void Renderer::drawMeshes(const RenderView& view) {
     prog.use();
     glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
     glUniform3fv(prog.uniform("uLightDir"), 1, glm::value_ptr(m_lightDir));
-    glUniform3fv(prog.uniform("uEye"), 1, glm::value_ptr(view.eye));
+    glUniform3fv(prog.uniform("uEye"), 1, glm::value_ptr(frame.view.eye));
 
     const GLint uRow0 = prog.uniform("uRow0"), uRow1 = prog.uniform("uRow1"), uRow2 = prog.uniform("uRow2"),
                 uLook = prog.uniform("uLook");
     bool blending = false;
     for (size_t i = 0; i < batches.size(); ++i) {
-        const auto& b = *batches[i];
+        const FrameMeshBatch& b = batches[i];
         if (b.transparent && !blending) {
             // See-through shapes after the opaque ones and their shadows' depth.
             glEnable(GL_BLEND);
@@ -489,14 +462,15 @@ void Renderer::drawMeshes(const RenderView& view) {
             blending = true;
         }
         const MeshGpu& m = mesh(b.key);
-        const GLsizei n = static_cast<GLsizei>(b.instances.size());
+        const GLsizei n = static_cast<GLsizei>(b.count);
         if (m_options.instancing) {
-            bindInstanceAttributes(m.vao, m_batchOffsets[i] * sizeof(MeshInstance));
+            bindInstanceAttributes(m.vao, b.first * sizeof(MeshInstance));
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, n);
             ++m_stats.drawCalls;
         } else {
             glBindVertexArray(m.vao);
-            for (const MeshInstance& inst : b.instances) {
+            for (uint32_t k = b.first; k < b.first + b.count; ++k) {
+                const MeshInstance& inst = frame.instances[k];
                 glUniform4fv(uRow0, 1, glm::value_ptr(inst.row0));
                 glUniform4fv(uRow1, 1, glm::value_ptr(inst.row1));
                 glUniform4fv(uRow2, 1, glm::value_ptr(inst.row2));
@@ -511,8 +485,8 @@ void Renderer::drawMeshes(const RenderView& view) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawShadows(const RenderView&) {
-    const auto& shadows = m_batcher.shadows();
+void Renderer::drawShadows(const FrameDescription& frame) {
+    const auto& shadows = frame.shadows;
     if (shadows.empty()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -533,8 +507,10 @@ void Renderer::drawShadows(const RenderView&) {
     glDisable(GL_BLEND);
 }
 
-void Renderer::drawParticles(const RenderView& view) {
-    if (m_particles.empty()) return;
+void Renderer::drawParticles(const FrameDescription& frame) {
+    const auto& particles = frame.particles;
+    if (particles.empty()) return;
+    const RenderView& view = frame.view;
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
@@ -548,76 +524,45 @@ void Renderer::drawParticles(const RenderView& view) {
     glUniform3fv(m_particle.uniform("uUp"), 1, glm::value_ptr(up));
     glBindVertexArray(m_quad.vao);
     glDrawElementsInstanced(GL_TRIANGLES, m_quad.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(m_particles.size()));
+                            static_cast<GLsizei>(particles.size()));
     ++m_stats.drawCalls;
-    m_stats.triangles += static_cast<int>(m_particles.size()) * 2;
+    m_stats.triangles += static_cast<int>(particles.size()) * 2;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }
 
-void Renderer::buildParticles(World& world) {
-    m_particles.clear();
-    const ParticleSystem* ps = world.findSystem<ParticleSystem>();
-    if (!ps) return;
-    for (const ParticleEmitter* e : ps->emitters())
-        for (const Particle& p : e->particles())
-            if (p.size > 0 && p.color.a > 0)
-                m_particles.push_back({Vec4(p.position, p.size), Vec4(p.color.r, p.color.g, p.color.b, p.color.a)});
-}
-
-void Renderer::buildCanvases(World& world, const RenderView&, int, int height) {
-    UiSystem* ui = world.findSystem<UiSystem>();
-    if (!ui) return;
-    // Screen-space canvases lay out in y-up pixels; the batch draws y down.
-    const Mat4 toScreen = glm::translate(Mat4(1.0f), Vec3(0, static_cast<float>(height), 0)) *
-                          glm::scale(Mat4(1.0f), Vec3(1, -1, 1));
-    for (const UiCanvasDraw& canvas : ui->drawLists()) {
-        const bool inWorld = canvas.renderMode == RenderMode::WorldSpace;
-        SpriteBatch& batch = inWorld ? m_worldUi : m_screenUi;
-        for (const UiDrawItem& item : canvas.items) {
-            const UiRect& r = item.localRect;
-            const Vec2 size = r.size();
-            if (size.x <= 0 || size.y <= 0) continue;
-            // The item's own units, y down from its rect's top-left corner.
-            const Mat4 local = item.localToWorld * glm::translate(Mat4(1.0f), Vec3(r.min.x, r.max.y, 0)) *
-                               glm::scale(Mat4(1.0f), Vec3(1, -1, 1));
-            m_itemTransform = inWorld ? local : toScreen * local;
-            batch.setTransform(&m_itemTransform);
-            const Vec4 color(item.color.r, item.color.g, item.color.b, item.color.a);
-            if (item.image) {
-                drawImage(batch, *item.image, r, color);
-            } else if (item.text) {
-                const Text& t = *item.text;
-                const Vec2 f = textAnchorFraction(t.alignment);
-                const TextHAlign h = f.x < 0.25f ? TextHAlign::Left : f.x > 0.75f ? TextHAlign::Right : TextHAlign::Center;
-                const TextVAlign v = f.y < 0.25f ? TextVAlign::Top : f.y > 0.75f ? TextVAlign::Bottom : TextVAlign::Middle;
-                batch.text(*m_glyphs, t.text, Vec2(0), size, static_cast<float>(t.fontSize), color, h, v, t.wrap,
-                           item.fontSizePx);
-            }
-        }
-        batch.setTransform(nullptr);
+// The interface's images and texts as sprite geometry, in the frame's order:
+// world-space canvases into one batch, the screen's into the other.
+void Renderer::buildInterface(const FrameDescription& frame) {
+    m_worldUi.clear();
+    m_screenUi.clear();
+    for (const FrameUiItem& item : frame.items) {
+        SpriteBatch& batch = item.layer == FrameLayer::World ? m_worldUi : m_screenUi;
+        batch.setTransform(&item.transform);
+        if (item.kind == FrameUiItem::Kind::Image)
+            drawImage(batch, frame, item);
+        else
+            batch.text(*m_glyphs, frame.text(item), Vec2(0), item.size, item.fontSize, item.color, item.hAlign,
+                       item.vAlign, item.wrap, item.rasterPixels);
     }
+    m_worldUi.setTransform(nullptr);
+    m_screenUi.setTransform(nullptr);
 }
 
-void Renderer::drawImage(SpriteBatch& batch, const Image& image, const UiRect& r, const Vec4& color) {
-    const AtlasRegion& region = sprite(image.sprite.name);
-    const Vec2 size = r.size();
-    if (image.fillMethod != FillMethod::None) {
-        Vec2 pts[Image::kMaxFillPoints];
-        const int n = image.fillShape(r, pts);
-        for (int k = 0; k < n; ++k) pts[k] = Vec2(pts[k].x - r.min.x, r.max.y - pts[k].y);
-        if (n == 4 && image.fillMethod != FillMethod::Radial360 && region.nineSliced()) {
+void Renderer::drawImage(SpriteBatch& batch, const FrameDescription& frame, const FrameUiItem& item) {
+    const AtlasRegion& region = sprite(frame.spriteName(item));
+    const Vec2 size = item.size;
+    if (item.filled) {
+        if (item.clipped && region.nineSliced()) {
             // A straight fill of a sliced bar keeps its rounded ends: slice, then cut.
-            const Vec2 lo = glm::min(glm::min(pts[0], pts[1]), glm::min(pts[2], pts[3]));
-            const Vec2 hi = glm::max(glm::max(pts[0], pts[1]), glm::max(pts[2], pts[3]));
-            batch.image(region, Vec2(0), size, color, 1.0f, &lo, &hi);
+            batch.image(region, Vec2(0), size, item.color, 1.0f, &item.clipMin, &item.clipMax);
         } else {
-            batch.fan(region, size, pts, n, color);
+            batch.fan(region, size, item.fillPoints, item.fillCount, item.color);
         }
         return;
     }
     Vec2 min(0), max = size;
-    if (image.preserveAspect && region.width > 0 && region.height > 0) {
+    if (item.preserveAspect && region.width > 0 && region.height > 0) {
         // Letterbox: the sprite's own proportions, centred in the rect.
         const float aspect = static_cast<float>(region.width) / static_cast<float>(region.height);
         Vec2 fit = size;
@@ -626,22 +571,7 @@ void Renderer::drawImage(SpriteBatch& batch, const Image& image, const UiRect& r
         min = (size - fit) * 0.5f;
         max = min + fit;
     }
-    batch.image(region, min, max, color, 1.0f);
-}
-
-RenderView Renderer::mainCameraView(World& world, int width, int height) {
-    RenderView v;
-    if (const Camera* cam = Camera::main(world)) {
-        v.view = cam->viewMatrix();
-        v.projection = cam->projectionMatrix();
-        v.eye = cam->transform().position();
-        return v;
-    }
-    // No camera: look down the track from behind and above, left-handed as the Camera is.
-    v.eye = Vec3(0, 9, -9);
-    v.view = glm::lookAtLH(v.eye, Vec3(0, 0, 6), Vec3(0, 1, 0));
-    v.projection = glm::perspectiveLH_NO(glm::radians(60.0f), static_cast<float>(width) / std::max(1, height), 0.3f, 1000.0f);
-    return v;
+    batch.image(region, min, max, item.color, 1.0f);
 }
 
 } // namespace engine

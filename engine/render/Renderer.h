@@ -10,29 +10,23 @@
 
 #include "engine/core/Math.h"
 #include "engine/render/GlyphCache.h"
-#include "engine/render/InstanceBatcher.h"
+#include "engine/frame/FrameBuilder.h"
+#include "engine/frame/FrameSubmitter.h"
+#include "engine/frame/InstanceBatcher.h"
 #include "engine/render/ShaderProgram.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureAtlas.h"
 
 namespace engine {
 
-class Image;
 class World;
-struct UiRect;
 
-// Where the frame is seen from.
-struct RenderView {
-    Mat4 view{1.0f};
-    Mat4 projection{1.0f};
-    Vec3 eye{0.0f};
-};
-
-// Draws a world with OpenGL 3.3: a sky gradient, every mesh renderer (one
-// instanced draw per mesh and pass), blob shadows, particles, canvases that
-// stand in the world, then the screen UI and text in one sprite batch.
+// Draws frame descriptions with OpenGL 3.3: a sky gradient, every mesh batch
+// (one instanced draw per mesh and pass), blob shadows, canvases that stand
+// in the world, particles, then the screen UI and text in one sprite batch.
+// render() builds the world's frame with its FrameBuilder and submits it.
 // Needs a current GL context for init() and every frame.
-class Renderer {
+class Renderer : public FrameSubmitter {
 public:
     struct Options {
         std::string spritesFile; // content/sprites.json
@@ -43,14 +37,14 @@ public:
         int drawCalls = 0;
         int triangles = 0;
         int instances = 0;
-        double buildMs = 0;  // CPU: collecting and filling the lists
+        double buildMs = 0;  // CPU: collecting and filling the lists (the description and the UI geometry)
         double submitMs = 0; // CPU: GL uploads and draw calls
     };
 
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
     Renderer();
-    ~Renderer();
+    ~Renderer() override;
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
@@ -62,19 +56,23 @@ public:
     void setInstancing(bool on) { m_options.instancing = on; }
     bool instancing() const { return m_options.instancing; }
     // Fixes the sky's colours; until then they follow the main camera's background colour.
-    void setSky(const Vec4& top, const Vec4& bottom) { m_skyTop = top, m_skyBottom = bottom, m_skyFixed = true; }
-    void setGroundHeight(float y) { m_batcher.groundHeight = y; }
+    void setSky(const Vec4& top, const Vec4& bottom) { m_builder.setSky(top, bottom); }
+    void setGroundHeight(float y) { m_builder.setGroundHeight(y); }
 
-    // One frame into the bound framebuffer of width x height pixels.
+    // One frame of the world into the bound framebuffer of width x height pixels.
     void render(World& world, const RenderView& view, int width, int height);
+    // Draws a description built elsewhere (its width and height are the framebuffer's).
+    void submit(const FrameDescription& frame) override;
     const Stats& stats() const { return m_stats; }
+    // What the last render() drew.
+    const FrameDescription& frame() const { return m_frame; }
 
     TextureAtlas& atlas() { return *m_atlas; }
     GlyphCache& glyphs() { return *m_glyphs; }
     const AtlasRegion& sprite(std::string_view name);
-    // The view of the world's main camera at this aspect ratio (a default
-    // one looking down the track when there is none).
-    static RenderView mainCameraView(World& world, int width, int height);
+    static RenderView mainCameraView(World& world, int width, int height) {
+        return FrameBuilder::mainCameraView(world, width, height);
+    }
 
 private:
     struct MeshGpu {
@@ -85,13 +83,12 @@ private:
     MeshGpu upload(const MeshData& data);
     void bindInstanceAttributes(GLuint vao, size_t offsetBytes);
     void streamTo(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
-    void drawSky();
-    void drawMeshes(const RenderView& view);
-    void drawShadows(const RenderView& view);
-    void buildParticles(World& world);
-    void drawParticles(const RenderView& view);
-    void buildCanvases(World& world, const RenderView& view, int width, int height);
-    void drawImage(SpriteBatch& batch, const Image& image, const UiRect& rect, const Vec4& color);
+    void buildInterface(const FrameDescription& frame);
+    void drawSky(const FrameDescription& frame);
+    void drawMeshes(const FrameDescription& frame);
+    void drawShadows(const FrameDescription& frame);
+    void drawParticles(const FrameDescription& frame);
+    void drawImage(SpriteBatch& batch, const FrameDescription& frame, const FrameUiItem& item);
 
     Options m_options;
     std::unique_ptr<TextureAtlas> m_atlas;
@@ -103,22 +100,12 @@ private:
     GLuint m_instanceVbo = 0, m_shadowVbo = 0, m_particleVbo = 0;
     size_t m_instanceCapacity = 0, m_shadowCapacity = 0, m_particleCapacity = 0;
 
-    InstanceBatcher m_batcher;
-    std::vector<MeshInstance> m_upload;         // every batch's instances, back to back
-    std::vector<size_t> m_batchOffsets;
-    struct ParticleInstance {
-        Vec4 positionSize;
-        Vec4 color;
-    };
-    std::vector<ParticleInstance> m_particles;
+    FrameBuilder m_builder;
+    FrameDescription m_frame;
     SpriteBatch m_worldUi, m_screenUi;
-    Vec4 m_skyTop{0.37f, 0.74f, 0.95f, 1.0f};
-    Vec4 m_skyBottom{0.80f, 0.93f, 1.0f, 1.0f};
-    bool m_skyFixed = false;
     Vec3 m_lightDir;
     Stats m_stats;
     Mat4 m_viewProj{1.0f};
-    Mat4 m_itemTransform{1.0f};
     std::unordered_map<std::string, bool> m_missingSprites;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/frame/FrameDescription.h"
 #include "engine/render/GlyphCache.h"
 #include "engine/render/TextLayout.h"
 #include "engine/render/TextureAtlas.h"
@@ -17,9 +18,6 @@ struct SpriteVertex {
     float u, v;
     uint32_t rgba; // premultiplied, bytes r, g, b, a
 };
-
-enum class TextHAlign { Left, Center, Right };
-enum class TextVAlign { Top, Middle, Bottom };
 
 // Quads of the atlas texture, in one vertex and index list: images
 // (stretched, nine-sliced, or cut to a filled shape) and text. Coordinates

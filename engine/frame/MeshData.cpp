@@ -1,4 +1,4 @@
-#include "engine/render/MeshData.h"
+#include "engine/frame/MeshData.h"
 
 #include <cmath>
 #include <map>

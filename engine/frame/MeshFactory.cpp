@@ -1,4 +1,4 @@
-#include "engine/render/MeshFactory.h"
+#include "engine/frame/MeshFactory.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/render/InstanceBatcher.h"
+#include "engine/frame/InstanceBatcher.h"
 #include "engine/view/MaterialLibrary.h"
 #include "engine/view/MaterialSet.h"
 #include "engine/view/MaterialSwitcher.h"

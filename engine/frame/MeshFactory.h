@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "engine/render/MeshData.h"
+#include "engine/frame/MeshData.h"
 #include "engine/view/MeshRenderer.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/MeshFactory.h"
+#include "engine/frame/MeshFactory.h"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/render/InstanceBatcher.h"
+#include "engine/frame/InstanceBatcher.h"
 
 #include <algorithm>
 #include <cmath>

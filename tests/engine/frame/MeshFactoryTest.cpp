@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "engine/render/MeshFactory.h"
+#include "engine/frame/MeshFactory.h"
 
 using namespace engine;
 
