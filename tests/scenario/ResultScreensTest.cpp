@@ -133,11 +133,17 @@ TEST_F(ResultScreens, FiveWinsAndALossPayStoreAndRouteOn) {
         }
         EXPECT_EQ(stored("processNow"), (levelNumber <= 2 ? 35 * levelNumber : levelNumber == 3 ? 0 : 25 * (levelNumber - 3)));
         ASSERT_TRUE(click(std::string(kWin) + "Frame/BtnNext"));
-        for (int i = 0; i < 120 && (shown(panelType::PanelGiftKey) || shown(panelType::PanelGiftBox)); ++i) {
-            if (i == 0) click(shown(panelType::PanelGiftKey) ? "Canvas/PanelGiftKey/Frame/BtnContinue"
-                                                              : "Canvas/PanelGiftBox/Frame/BtnContinue");
+        if (shown(panelType::PanelGiftBox)) {
+            ASSERT_TRUE(click("Canvas/PanelGiftBox/Frame/BtnContinue"));
             app->step(kFrame);
         }
+        if (shown(panelType::PanelGiftKey)) {
+            // One chest per key, then moving on is offered.
+            for (const char* chest : {"Box1", "Box2", "Box3"})
+                ASSERT_TRUE(click(std::string("Canvas/PanelGiftKey/Frame/Boxes/") + chest + "/Lid"));
+            ASSERT_TRUE(click("Canvas/PanelGiftKey/Frame/Buttons/BtnContinue"));
+        }
+        for (int i = 0; i < 120 && (shown(panelType::PanelGiftKey) || shown(panelType::PanelGiftBox)); ++i) app->step(kFrame);
     }
     EXPECT_EQ(stored("saveLevelBonus"), 5);
     EXPECT_EQ(stored("indexLevelBonus"), 1);
