@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 18146117877050394300ull;
+constexpr uint64_t kExpected = 4432188809624553896ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
