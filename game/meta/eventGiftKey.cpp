@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
 #include "game/core/Profile.h"
 #include "game/core/RewardLog.h"
 #include "game/core/SoundManager.h"
@@ -143,6 +144,12 @@ void eventGiftKey::updateKey() {
     if (engine::GameObject* keys = parentKey.get())
         for (size_t i = 0; i < keys->transform().childCount(); ++i)
             keys->transform().child(i)->gameObject().setActive(static_cast<int>(i) < countKey);
+    // Without a key the closed chests cannot be pressed (and look it).
+    if (engine::GameObject* boxes = parentBox.get())
+        for (size_t i = 0; i < boxes->transform().childCount(); ++i)
+            if (auto* item = boxes->transform().child(i)->gameObject().getComponent<itemBoxGiftKey>())
+                if (auto* lid = item->bgBox.get())
+                    if (auto* b = lid->getComponent<engine::Button>()) b->setInteractable(countKey > 0);
     if (countKey != 0) return;
     if (auto* buttons = parentButton.get()) {
         if (isOpenSecond && buttons->transform().childCount() > 1) buttons->transform().child(1)->gameObject().setActive(false);

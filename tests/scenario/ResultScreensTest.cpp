@@ -140,7 +140,7 @@ TEST_F(ResultScreens, FiveWinsAndALossPayStoreAndRouteOn) {
         if (shown(panelType::PanelGiftKey)) {
             // One chest per key, then moving on is offered.
             for (const char* chest : {"Box1", "Box2", "Box3"})
-                ASSERT_TRUE(click(std::string("Canvas/PanelGiftKey/Frame/Boxes/") + chest + "/Lid"));
+                ASSERT_TRUE(click(std::string("Canvas/PanelGiftKey/Frame/Boxes/") + chest + "/ChestLid"));
             ASSERT_TRUE(click("Canvas/PanelGiftKey/Frame/Buttons/BtnContinue"));
         }
         for (int i = 0; i < 120 && (shown(panelType::PanelGiftKey) || shown(panelType::PanelGiftBox)); ++i) app->step(kFrame);

@@ -140,7 +140,8 @@ TEST_F(KeyChests, TheFirstRoundOpensOneChestPerKeyWithDifferentCoinRows) {
     EXPECT_TRUE(buttons().activeSelf());
     EXPECT_TRUE(videoButtonShown());
 
-    // No key left: a tap opens nothing.
+    // No key left: the closed chests cannot be pressed, and a tap opens nothing.
+    EXPECT_FALSE(box(1)->bgBox->getComponent<engine::Button>()->interactable);
     open(1);
     EXPECT_FALSE(box(1)->isOpen());
     EXPECT_EQ(infoPlayer::cointPlayer, paid);
@@ -167,6 +168,7 @@ TEST_F(KeyChests, TheSecondRoundHidesTheHatAtItsTurn) {
         EXPECT_EQ(chests->countKey, 3);
         EXPECT_EQ(keysShown(), 3);
         EXPECT_FALSE(buttons().activeSelf());
+        EXPECT_TRUE(box(3)->bgBox->getComponent<engine::Button>()->interactable) << "the new keys open chests";
         const size_t owned = catalogue->listHatOpen.size();
         for (int i : {3, 4, 5}) open(i);
         for (int turn = 0; turn < 3; ++turn) {
