@@ -19,6 +19,7 @@ public:
     void SetUp() override {
         CombatFixture::SetUp();
         buildPanels();
+        panels->showHidePanel(panelType::PanelPlayGame);
         auto* b = w().createObject("battle");
         battle = b->addComponent<eventBattleWithEnemyInCastle>();
         auto* c = inactive("castle", levelRoot);
