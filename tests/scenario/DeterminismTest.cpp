@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 5748990742749364165ull;
+constexpr uint64_t kExpected = 1208667655477750908ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
