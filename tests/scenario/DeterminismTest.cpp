@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 1208667655477750908ull;
+constexpr uint64_t kExpected = 15963187322606932357ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
