@@ -9,6 +9,7 @@ struct KindCase {
     typeBoss kind;
     character row;
     int* level;
+    const char* idle; // trigger fired at the start, or null
     const char* run;
     const char* shoot;
     const char* dance;
@@ -16,15 +17,15 @@ struct KindCase {
 };
 
 const KindCase kKinds[] = {
-    {typeBoss::Bazoka, character::BossBazoka, &infoBoss::levelUpHPBossBazoka, "runBazoka", "shootBazoka",
+    {typeBoss::Bazoka, character::BossBazoka, &infoBoss::levelUpHPBossBazoka, "idelBazoka", "runBazoka", "shootBazoka",
      "danceBazoka", PoolObjectType::BulletBossBazoka},
-    {typeBoss::Gatling, character::BossGatling, &infoBoss::levelUpHPBossGatling, "runGatling",
+    {typeBoss::Gatling, character::BossGatling, &infoBoss::levelUpHPBossGatling, "idelGatling", "runGatling",
      "shootGatling", "danceGatling", PoolObjectType::BulletBossGatling},
-    {typeBoss::Boom, character::BossBoom, &infoBoss::levelUpHPBossBoom, "runBoom", "shootBoom", "danceBoom",
+    {typeBoss::Boom, character::BossBoom, &infoBoss::levelUpHPBossBoom, nullptr, "runBoom", "shootBoom", "danceBoom",
      PoolObjectType::BulletBoom},
-    {typeBoss::Witch, character::BossWitch, &infoBoss::levelUpHPBossWitch, "runWitch", "shootWitch",
+    {typeBoss::Witch, character::BossWitch, &infoBoss::levelUpHPBossWitch, nullptr, "runWitch", "shootWitch",
      "danceWitch", PoolObjectType::BulletWitch},
-    {typeBoss::Archer, character::BossArcher, &infoBoss::levelUpHPBossArcher, "runArcher", "shootArcher",
+    {typeBoss::Archer, character::BossArcher, &infoBoss::levelUpHPBossArcher, nullptr, "runArcher", "shootArcher",
      "danceArcher", PoolObjectType::BulletArcher},
 };
 
@@ -55,7 +56,7 @@ TEST(BossHpText, RoundsHalvesToTheEvenNeighbour) {
     for (const auto& c : cases) EXPECT_EQ(bossManager::hpText(c.hp), c.shown) << c.hp;
 }
 
-TEST_F(Boss, EachKindStartsWithItsHitPointsShownAndItsIdleTrigger) {
+TEST_F(Boss, EachKindStartsWithItsHitPointsShownAndOnlyItsOwnIdleTrigger) {
     for (const KindCase& k : kKinds) {
         SCOPED_TRACE(engine::enumName(kTypeBossNames, k.kind));
         power->listInfoPower.clear();
@@ -70,6 +71,12 @@ TEST_F(Boss, EachKindStartsWithItsHitPointsShownAndItsIdleTrigger) {
         EXPECT_FLOAT_EQ(b->hp, 275.0f); // 200 + 200 x 0.125 x 3
         EXPECT_EQ(b->txtHp->text, "275");
         EXPECT_EQ(b->kind(), k.kind);
+        // The animator has used the start's trigger by now: start once more and look before it runs.
+        b->start();
+        for (const KindCase& other : kKinds)
+            if (other.idle) {
+                EXPECT_EQ(bossAni().getTrigger(other.idle), &other == &k) << other.idle;
+            }
         *k.level = 0;
         w().destroy(&castle->gameObject());
         frames(1);
