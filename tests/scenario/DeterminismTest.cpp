@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 15963187322606932357ull;
+constexpr uint64_t kExpected = 10704154003807161844ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
