@@ -361,8 +361,10 @@ Autoplay::RunResult Autoplay::playRun() {
     // Hold to run; weave a little, as a thumb does, and steer out of the way
     // of what would kill the crowd.
     bridge::pointerDown(w, hold);
+    m_app.step(kFrame);
+    if (onRunStart) onRunStart();
     bool holding = true;
-    double t = 0, atEnd = 0;
+    double t = 0;
     float pointerX = kHoldX;
     int crowdBefore = -1;
     TrackAhead ahead;
@@ -374,14 +376,8 @@ Autoplay::RunResult Autoplay::playRun() {
         const bool battle = run && run->isBattle;
         if (result.crowdAtCastle < 0 && (battle || atTrackEnd())) result.crowdAtCastle = crowdSize();
         if (battle || atTrackEnd()) {
-            // The castle carries the crowd from here: let go.
+            // The castle or the chest carries the crowd from here: let go and watch.
             if (holding) bridge::pointerUp(w, hold), holding = false;
-            if (!battle) atEnd += kFrame;
-            // A level without an ending of its own: the bot ends it as a win.
-            if (atEnd > 2.0 && run && !result.standIn) {
-                result.standIn = true;
-                run->showHideWinLose(true);
-            }
             continue;
         }
         if (!holding) continue;
@@ -462,7 +458,6 @@ bool Autoplay::run(int levels, json& report) {
         s["template"] = tmpl;
         s["try"] = tries;
         s["outcome"] = run.outcome;
-        if (run.standIn) s["standIn"] = true;
         s["crowdAtCastle"] = run.crowdAtCastle;
         s["coins"] = infoPlayer::cointPlayer;
         s["keys"] = infoPlayer::key;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -28,11 +29,13 @@ public:
     // False when the game stopped answering (the report's error says where).
     bool run(int levels, nlohmann::ordered_json& report);
 
+    // Called once each run has started (the start area pressed); benchmarks grow the crowd here.
+    std::function<void()> onRunStart;
+
 private:
     struct RunResult {
         std::string outcome; // "won", "lost", or "unended" when nothing ended the run
         int crowdAtCastle = -1;
-        bool standIn = false; // the level had no ending of its own; the bot ended it as a win
         // Where on the track the crowd thinned: [z, members lost], drops close together merged.
         std::vector<std::pair<int, int>> losses;
     };
