@@ -94,8 +94,10 @@ std::string templateName() {
 
 // Lanes a thumb steers between, and how far ahead it looks (world units).
 constexpr std::array<float, 9> kLanes{-3.5f, -3.0f, -2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 3.0f, 3.5f};
-constexpr float kLookAhead = 16.0f;
-constexpr float kHalfWidth = 1.1f; // of the crowd's corridor
+constexpr float kLookAhead = 24.0f;
+// Half the width of the corridor the crowd runs in; set each frame from the crowd's spread.
+float kHalfWidth = 1.1f;
+constexpr float kSwitchMargin = 6.0f; // how much cheaper another lane must be to leave the one held
 
 // What lies ahead on the track: colliders to keep out of; buttons to take
 // (the doors across the road open only on theirs); pickups and waiting allies.
@@ -164,7 +166,7 @@ struct TrackAhead {
             if (auto* c = danger[i].get(); c && c->isActiveAndEnabled() && i < swept.size() && overlapBounds(swept[i], dz)) {
                 const engine::Bounds& b = swept[i];
                 const float covered = std::min(b.max.x, lane + kHalfWidth) - std::max(b.min.x, lane - kHalfWidth);
-                total += (10.0f + (kLookAhead - dz)) * (0.25f + 0.75f * covered / (2.0f * kHalfWidth));
+                total += (30.0f + (kLookAhead - dz)) * (0.25f + 0.75f * covered / (2.0f * kHalfWidth));
             }
         for (auto& r : wanted)
             if (auto* c = r.get(); c && overlap(*c, dz)) total -= 30.0f;
@@ -172,7 +174,7 @@ struct TrackAhead {
             if (auto* c = r.get(); c && overlap(*c, dz)) total -= 2.0f;
         for (auto& r : allies)
             if (allyPlayer* a = r.get(); a && !a->isAllyPlayer && !a->isDied)
-                if (auto* c = a->capsule.get(); c && overlap(*c, dz)) total -= 3.0f;
+                if (auto* c = a->capsule.get(); c && overlap(*c, dz)) total -= 2.0f;
         return total;
     }
 };
@@ -367,6 +369,10 @@ Autoplay::RunResult Autoplay::playRun() {
     double t = 0;
     float pointerX = kHoldX;
     int crowdBefore = -1;
+    float lane = -100.0f; // the lane held; below -90: none, the weave
+    // A replay is tried another way: after the first try the bot leans to one
+    // side, then the other, when lanes cost about the same.
+    const float lean = m_try <= 1 ? 0.0f : (m_try % 2 == 0 ? 2.5f : -2.5f) * static_cast<float>(1 + (m_try - 2) / 2 % 3);
     TrackAhead ahead;
     while (t < kMaxSecondsPerLevel && !w.hasQuit()) {
         m_app.step(kFrame);
@@ -375,11 +381,13 @@ Autoplay::RunResult Autoplay::playRun() {
         GameManager* run = GameManager::instancerManager.get();
         const bool battle = run && run->isBattle;
         if (result.crowdAtCastle < 0 && (battle || atTrackEnd())) result.crowdAtCastle = crowdSize();
-        if (battle || atTrackEnd()) {
+        if (battle) {
             // The castle or the chest carries the crowd from here: let go and watch.
             if (holding) bridge::pointerUp(w, hold), holding = false;
             continue;
         }
+        // Past the bar's end the crowd still has to reach the approach: keep running straight.
+        if (atTrackEnd()) continue;
         if (!holding) continue;
         if (const int now = crowdSize(); now >= 0) {
             if (crowdBefore > now) {
@@ -395,13 +403,23 @@ Autoplay::RunResult Autoplay::playRun() {
         ahead.watch();
         Drag* carrier = Drag::instance.get();
         const engine::Vec3 at = carrier ? carrier->transform().position() : engine::Vec3(0.0f);
-        // The cheapest lane ahead; the weave's own while nothing is better (of equally bad ones, the nearest).
-        float goal = 1.6f * static_cast<float>(std::sin(t * 1.3));
-        float best = ahead.cost(goal, at.z);
-        for (float lane : kLanes) {
-            const float c = ahead.cost(lane, at.z);
-            if (c < best || (c == best && best > 0 && std::abs(lane - at.x) < std::abs(goal - at.x))) best = c, goal = lane;
+        // A big crowd spreads wide: the corridor grows with it (members still
+        // running in from where they joined do not count).
+        kHalfWidth = std::clamp(0.6f + 0.22f * std::sqrt(static_cast<float>(std::max(1, crowdSize()))), 1.1f, 2.0f);
+        // The cheapest lane ahead, kept until another is clearly better (a
+        // thumb that flits between lanes runs into what both avoid); with
+        // nothing ahead on any lane, the weave's own.
+        // A replay is not the same run again: each try weaves on its own beat.
+        const float weave = 1.6f * static_cast<float>(std::sin(t * 1.3 + 2.1 * (m_try - 1)));
+        float best = lane < -90.0f ? 1e9f : ahead.cost(lane, at.z) + lean * lane;
+        bool anything = lane > -90.0f && ahead.cost(lane, at.z) != 0.0f;
+        for (float l : kLanes) {
+            const float c = ahead.cost(l, at.z) + lean * l;
+            anything = anything || c != lean * l;
+            if (c < best - kSwitchMargin || (c < best && std::abs(l - at.x) < std::abs(lane - at.x))) best = c, lane = l;
         }
+        if (!anything) lane = -100.0f;
+        const float goal = anything ? lane : weave;
         // A pixel of drag moves the crowd about 0.0135 units over the next frames.
         const float step = std::clamp((goal - at.x) * 7.0f, -40.0f, 40.0f);
         pointerX = std::clamp(pointerX + step, 40.0f, 1040.0f);
@@ -448,6 +466,7 @@ bool Autoplay::run(int levels, json& report) {
         tries = levelIndex == lastLevel ? tries + 1 : 1;
         lastLevel = levelIndex;
         const std::string tmpl = templateName();
+        m_try = tries;
         const RunResult run = playRun();
         ++finished;
         std::string error;

@@ -57,4 +57,5 @@ private:
 
     Application& m_app;
     SoakCheck* m_soak;
+    int m_try = 1; // the try at the level now played
 };
