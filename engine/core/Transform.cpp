@@ -23,9 +23,11 @@ Vec3 Transform::position() const {
 void Transform::setPosition(const Vec3& p) {
     if (!m_parent || m_parent->m_owner->m_isSceneRoot) {
         m_localPosition = p;
+        touch();
         return;
     }
     m_localPosition = Vec3(glm::inverse(m_parent->localToWorldMatrix()) * Vec4(p, 1.0f));
+    touch();
 }
 
 Quat Transform::rotation() const {
@@ -37,6 +39,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(const Quat& q) {
     const Transform* p = parent();
     m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
+    touch();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -145,6 +148,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
         sibs.erase(it);
     }
     m_parent = target;
+    reparented();
     target->m_children.push_back(std::move(self));
 
     if (keepWorldPose) keepWorldMatrix(world, worldRot, worldScale);
@@ -165,6 +169,7 @@ void Transform::keepWorldMatrix(const Mat4& world, const Quat& worldRot, const V
     auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-20f ? a : a / b; };
     const Vec3 oldScale = m_localScale;
     m_localScale = Vec3(safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z));
+    touch();
 
     const Mat4 got = parentWorld * localMatrix();
     float largest = 0, err = 0;

@@ -20,13 +20,25 @@ public:
 
     // Local pose, relative to the parent.
     const Vec3& localPosition() const { return m_localPosition; }
-    void setLocalPosition(const Vec3& p) { m_localPosition = p; }
+    void setLocalPosition(const Vec3& p) {
+        m_localPosition = p;
+        touch();
+    }
     const Quat& localRotation() const { return m_localRotation; }
-    void setLocalRotation(const Quat& q) { m_localRotation = glm::normalize(q); }
+    void setLocalRotation(const Quat& q) {
+        m_localRotation = glm::normalize(q);
+        touch();
+    }
     Vec3 localEulerAngles() const { return eulerFromQuat(m_localRotation); }
-    void setLocalEulerAngles(const Vec3& degrees) { m_localRotation = quatFromEuler(degrees); }
+    void setLocalEulerAngles(const Vec3& degrees) {
+        m_localRotation = quatFromEuler(degrees);
+        touch();
+    }
     const Vec3& localScale() const { return m_localScale; }
-    void setLocalScale(const Vec3& s) { m_localScale = s; }
+    void setLocalScale(const Vec3& s) {
+        m_localScale = s;
+        touch();
+    }
 
     // World pose.
     Vec3 position() const;
@@ -72,11 +84,29 @@ public:
 
     const std::vector<std::unique_ptr<GameObject>>& children() const { return m_children; }
 
+    // Taken from one counter at every change of the local pose or of the
+    // parent, so a cache of a world pose is current while no stamp up the
+    // chain is newer than the counter was when it was built. The world is
+    // used from the main thread only.
+    uint64_t poseStamp() const { return m_poseStamp; }
+    static uint64_t poseCounter() { return s_poseCounter; }
+    // Counts every change of a parent anywhere.
+    static uint64_t parentCounter() { return s_parentCounter; }
+
 private:
     friend class GameObject;
     friend class World;
 
     void keepWorldMatrix(const Mat4& world, const Quat& worldRot, const Vec3& worldScale);
+    void touch() { m_poseStamp = ++s_poseCounter; }
+
+    void reparented() {
+        ++s_parentCounter;
+        touch();
+    }
+
+    static inline uint64_t s_poseCounter = 0;
+    static inline uint64_t s_parentCounter = 0;
 
     GameObject* m_owner;
     Transform* m_parent = nullptr; // may be a hidden scene root
@@ -84,6 +114,7 @@ private:
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1.0f};
+    uint64_t m_poseStamp = ++s_poseCounter;
 };
 
 } // namespace engine

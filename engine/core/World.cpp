@@ -216,6 +216,7 @@ void World::dontDestroyOnLoad(GameObject* o) {
     auto self = std::move(*it);
     sibs.erase(it);
     o->m_transform.m_parent = &m_keptRoot->transform();
+    o->m_transform.reparented();
     m_keptRoot->transform().m_children.push_back(std::move(self));
 }
 

@@ -11,7 +11,6 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kValid = 1;
-constexpr uint32_t kDynamic = 2;
 
 inline uint64_t mix64(uint64_t k) {
     k ^= k >> 33;
@@ -72,9 +71,7 @@ void PhysicsSystem::addCollider(Collider& c) {
     p.serial = m_nextSerial++;
     c.m_system = this;
     c.m_proxy = slot;
-    m_sap.push_back(SapEntry{0, 0, 0, 0, 0, 0, slot, 0});
     ++m_liveProxies;
-    ++m_addedSinceSort;
 }
 
 void PhysicsSystem::removeCollider(Collider& c) {
@@ -84,10 +81,11 @@ void PhysicsSystem::removeCollider(Collider& c) {
     c.m_proxy = Collider::kNoProxy;
     if (slot >= m_proxies.size() || m_proxies[slot].collider != &c) return;
     m_proxies[slot].collider = nullptr;
+    if (m_proxies[slot].inStatics) m_staticsDirty = true;
+    if (m_proxies[slot].inSap) m_needsCompaction = true;
     // Not reused before the next step has run without it, so no pair
     // remembered from the last step can be mistaken for the newcomer's.
     m_pendingFree.push_back(slot);
-    m_needsCompaction = true;
     --m_liveProxies;
 }
 
@@ -104,6 +102,7 @@ Rigidbody* PhysicsSystem::bodyOf(const GameObject* o) const {
 void PhysicsSystem::addBody(Rigidbody& b) {
     if (b.m_system == this) return;
     b.m_system = this;
+    ++m_bodyChanges;
     m_bodies.push_back(&b);
     const GameObject* o = &b.gameObject();
     if (bodyOf(o)) return; // a second body on one object: the first one counts
@@ -128,6 +127,7 @@ void PhysicsSystem::addBody(Rigidbody& b) {
 void PhysicsSystem::removeBody(Rigidbody& b) {
     if (b.m_system != this) return;
     b.m_system = nullptr;
+    ++m_bodyChanges;
     std::erase(m_bodies, &b);
     const GameObject* o = &b.gameObject();
     const size_t mask = m_bodyMap.size() - 1;
@@ -162,12 +162,10 @@ void PhysicsSystem::removeBody(Rigidbody& b) {
 void PhysicsSystem::afterFixedStep(double dt) {
     if (m_delivering) return; // a handler stepping the world: not re-entered
     integrateBodies(static_cast<float>(dt));
-    if (m_needsCompaction) {
-        std::erase_if(m_sap, [&](const SapEntry& e) { return m_proxies[e.proxy].collider == nullptr; });
-        m_needsCompaction = false;
-    }
     refreshProxies();
+    refreshSap();
     sortSap();
+    if (m_staticsDirty) rebuildStatics();
     sweep();
     // Freed slots have now been absent for a whole step.
     m_free.insert(m_free.end(), m_pendingFree.begin(), m_pendingFree.end());
@@ -190,61 +188,106 @@ PhysicsSystem::Pose PhysicsSystem::poseOf(const Transform& t) {
     pose.position = t.localPosition();
     pose.rotation = t.localRotation();
     pose.scale = t.localScale();
-    pose.body = bodyOf(&t.gameObject());
-    pose.pendingDestroy = t.gameObject().isPendingDestroy();
     for (const Transform* a = t.parent(); a; a = a->parent()) {
         pose.position = a->localPosition() + a->localRotation() * (a->localScale() * pose.position);
         pose.rotation = a->localRotation() * pose.rotation;
         pose.scale = a->localScale() * pose.scale;
-        if (!pose.body) pose.body = bodyOf(&a->gameObject());
-        pose.pendingDestroy = pose.pendingDestroy || a->gameObject().isPendingDestroy();
     }
     return pose;
 }
 
+PhysicsSystem::Chain PhysicsSystem::chainOf(const Transform& t) const {
+    Chain chain;
+    for (const Transform* a = &t; a; a = a->parent()) {
+        chain.stamp = std::max(chain.stamp, a->poseStamp());
+        if (!chain.body && m_bodyMapCount) chain.body = bodyOf(&a->gameObject());
+        chain.pendingDestroy = chain.pendingDestroy || a->gameObject().isPendingDestroy();
+    }
+    return chain;
+}
+
 void PhysicsSystem::refreshProxies() {
     m_cachedParent = nullptr;
+    const uint64_t now = Transform::poseCounter();
+    const bool rechain = m_bodyChanges != m_bodyChangesSeen || Transform::parentCounter() != m_parentsSeen;
+    m_bodyChangesSeen = m_bodyChanges;
+    m_parentsSeen = Transform::parentCounter();
     size_t live = 0;
-    // Siblings sit next to each other in slot order, so the pose of the last
-    // parent is usually the one needed next.
-    for (auto& p : m_proxies) {
+    // Siblings sit next to each other in slot order, so what was found for
+    // the last parent is usually what is needed next.
+    for (uint32_t slot = 0; slot < m_proxies.size(); ++slot) {
+        Proxy& p = m_proxies[slot];
         Collider* c = p.collider;
         if (!c) continue;
         const Transform& t = c->transform();
         const Transform* parent = t.parent();
-        Pose base;
+        Chain base;
         if (parent) {
             if (parent != m_cachedParent) {
-                m_cachedParentPose = poseOf(*parent);
+                m_cachedChain = chainOf(*parent);
                 m_cachedParent = parent;
+                m_cachedPosed = false;
             }
-            base = m_cachedParentPose;
+            base = m_cachedChain;
         }
-        const Vec3 position = base.position + base.rotation * (base.scale * t.localPosition());
-        const Quat rotation = base.rotation * t.localRotation();
-        const Vec3 scale = base.scale * t.localScale();
-        Rigidbody* own = bodyOf(&c->gameObject());
-        p.body = own ? own : base.body;
+        Rigidbody* body = p.body;
+        if (rechain || !p.built) {
+            Rigidbody* own = bodyOf(&c->gameObject());
+            body = own ? own : base.body;
+        }
         const bool pending = base.pendingDestroy || c->gameObject().isPendingDestroy();
         p.trigger = c->isTrigger;
         const Vec4 dims = c->dimensions();
-        if (!p.built || position != p.builtPosition || rotation != p.builtRotation || scale != p.builtScale ||
-            c->center != p.builtCenter || dims != p.builtDimensions) {
+        const bool moved = !p.built || std::max(base.stamp, t.poseStamp()) > p.builtAt;
+        bool rebuilt = false;
+        if (moved || c->center != p.builtCenter || dims != p.builtDimensions) {
+            Pose pose;
+            if (parent) {
+                if (!m_cachedPosed) {
+                    m_cachedParentPose = poseOf(*parent);
+                    m_cachedPosed = true;
+                }
+                pose = m_cachedParentPose;
+            }
+            const Vec3 position = pose.position + pose.rotation * (pose.scale * t.localPosition());
+            const Quat rotation = pose.rotation * t.localRotation();
+            const Vec3 scale = pose.scale * t.localScale();
             p.shape = c->shapeAt(position, rotation, scale);
             p.bounds = p.shape.bounds();
-            p.builtPosition = position;
-            p.builtRotation = rotation;
-            p.builtScale = scale;
+            p.builtAt = now;
             p.builtCenter = c->center;
             p.builtDimensions = dims;
             p.built = true;
+            rebuilt = true;
         }
         // Normally unregistered when switched off; this also covers changes
         // made while a template is still being built.
         p.valid = c->isActiveAndEnabled() && !pending;
+        p.body = body;
         live += p.valid;
+        const bool isStatic = !body && p.valid;
+        if (isStatic != p.inStatics || (isStatic && rebuilt)) m_staticsDirty = true;
+        if (body && !p.inSap) {
+            m_sap.push_back(SapEntry{0, 0, 0, 0, 0, 0, slot, 0});
+            p.inSap = true;
+            ++m_addedSinceSort;
+        } else if (!body && p.inSap) {
+            m_needsCompaction = true;
+        }
     }
     m_stats.colliders = live;
+}
+
+void PhysicsSystem::refreshSap() {
+    if (m_needsCompaction) {
+        std::erase_if(m_sap, [&](const SapEntry& e) {
+            Proxy& p = m_proxies[e.proxy];
+            const bool out = !p.collider || !p.body;
+            if (out) p.inSap = false;
+            return out;
+        });
+        m_needsCompaction = false;
+    }
     for (auto& e : m_sap) {
         const Proxy& p = m_proxies[e.proxy];
         const Bounds& b = p.bounds;
@@ -254,7 +297,85 @@ void PhysicsSystem::refreshProxies() {
         e.maxY = b.max.y;
         e.minZ = b.min.z;
         e.maxZ = b.max.z;
-        e.flags = (p.valid ? kValid : 0) | (p.body ? kDynamic : 0);
+        e.flags = p.valid ? kValid : 0;
+    }
+}
+
+int PhysicsSystem::laneOf(float x) const {
+    const float l = (x - m_laneX0) / m_laneWidth;
+    if (!(l >= 0)) return 0; // also NaN
+    if (l >= static_cast<float>(m_laneCount - 1)) return m_laneCount - 1;
+    return static_cast<int>(l);
+}
+
+void PhysicsSystem::rebuildStatics() {
+    m_staticsDirty = false;
+    // Keep the order of the last build (it changes little) and re-sort it.
+    std::erase_if(m_staticOrder, [&](uint32_t slot) {
+        Proxy& p = m_proxies[slot];
+        const bool out = !p.collider || p.body || !p.valid;
+        if (out) p.inStatics = false;
+        return out;
+    });
+    for (uint32_t slot = 0; slot < m_proxies.size(); ++slot) {
+        Proxy& p = m_proxies[slot];
+        if (p.collider && !p.body && p.valid && !p.inStatics) {
+            p.inStatics = true;
+            m_staticOrder.push_back(slot);
+        }
+    }
+    auto less = [&](uint32_t x, uint32_t y) {
+        const float a = m_proxies[x].bounds.min.z, b = m_proxies[y].bounds.min.z;
+        return a < b || (a == b && x < y);
+    };
+    for (size_t i = 1; i < m_staticOrder.size(); ++i) {
+        const uint32_t e = m_staticOrder[i];
+        size_t j = i;
+        while (j > 0 && less(e, m_staticOrder[j - 1])) {
+            m_staticOrder[j] = m_staticOrder[j - 1];
+            --j;
+        }
+        m_staticOrder[j] = e;
+    }
+
+    m_laneCount = 0;
+    m_lanes.clear();
+    if (m_staticOrder.empty()) return;
+    // Lanes about as wide as a static collider, at most kMaxLanes of them.
+    constexpr int kMaxLanes = 64;
+    float x0 = m_proxies[m_staticOrder[0]].bounds.min.x, x1 = m_proxies[m_staticOrder[0]].bounds.max.x, widths = 0;
+    for (uint32_t slot : m_staticOrder) {
+        const Bounds& b = m_proxies[slot].bounds;
+        x0 = std::min(x0, b.min.x);
+        x1 = std::max(x1, b.max.x);
+        widths += b.max.x - b.min.x;
+    }
+    const float span = x1 - x0;
+    float width = widths / static_cast<float>(m_staticOrder.size());
+    width = std::max({width, span / kMaxLanes, 1e-3f});
+    m_laneX0 = x0;
+    m_laneWidth = width;
+    m_laneCount = std::isfinite(span) ? std::clamp(static_cast<int>(span / width) + 1, 1, kMaxLanes) : 1;
+    const auto lanes = static_cast<size_t>(m_laneCount);
+    m_laneStart.assign(lanes + 1, 0);
+    m_laneReach.assign(lanes, 0.0f);
+    m_laneCursor.resize(lanes);
+    for (uint32_t slot : m_staticOrder) {
+        const Bounds& b = m_proxies[slot].bounds;
+        for (int l = laneOf(b.min.x), hi = laneOf(b.max.x); l <= hi; ++l) ++m_laneStart[static_cast<size_t>(l) + 1];
+    }
+    for (size_t l = 0; l < lanes; ++l) m_laneStart[l + 1] += m_laneStart[l];
+    m_lanes.resize(m_laneStart[lanes]);
+    std::vector<uint32_t>& fill = m_laneCursor; // reused: the next free place of each lane
+    std::copy(m_laneStart.begin(), m_laneStart.end() - 1, fill.begin());
+    for (uint32_t slot : m_staticOrder) {
+        const Bounds& b = m_proxies[slot].bounds;
+        const int lo = laneOf(b.min.x);
+        const SapEntry e{b.min.z, b.max.z, b.min.x, b.max.x, b.min.y, b.max.y, slot, static_cast<uint32_t>(lo)};
+        for (int l = lo, hi = laneOf(b.max.x); l <= hi; ++l) {
+            m_lanes[fill[static_cast<size_t>(l)]++] = e;
+            m_laneReach[static_cast<size_t>(l)] = std::max(m_laneReach[static_cast<size_t>(l)], b.max.z - b.min.z);
+        }
     }
 }
 
@@ -325,13 +446,6 @@ void PhysicsSystem::sweep() {
     m_pairCount[cur] = 0;
     m_contacts.clear();
     size_t candidates = 0, narrow = 0;
-    const size_t n = m_sap.size();
-    // A static entry needs only the bodies after it: let it jump between them.
-    m_nextDynamic.resize(n + 1);
-    m_nextDynamic[n] = static_cast<uint32_t>(n);
-    for (size_t k = n; k-- > 0;)
-        m_nextDynamic[k] = (m_sap[k].flags & (kValid | kDynamic)) == (kValid | kDynamic) ? static_cast<uint32_t>(k)
-                                                                                         : m_nextDynamic[k + 1];
     auto test = [&](const SapEntry& e, const SapEntry& f) {
         ++candidates;
         // Not short-circuited: one well-predicted branch instead of four random ones.
@@ -352,16 +466,39 @@ void PhysicsSystem::sweep() {
         m_contacts.push_back(Contact{lo.serial, hi.serial, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider), trigger});
     };
     const SapEntry* sap = m_sap.data();
-    const uint32_t* next = m_nextDynamic.data();
+    const size_t n = m_sap.size();
+    // Bodies against bodies: along z.
     for (size_t i = 0; i < n; ++i) {
         const SapEntry& e = sap[i];
         if (!(e.flags & kValid)) continue;
-        const float end = e.maxZ;
-        if (e.flags & kDynamic) {
-            for (size_t j = i + 1; j < n && sap[j].minZ <= end; ++j)
-                if (sap[j].flags & kValid) test(e, sap[j]);
-        } else {
-            for (size_t j = next[i + 1]; j < n && sap[j].minZ <= end; j = next[j + 1]) test(e, sap[j]);
+        for (size_t j = i + 1; j < n && sap[j].minZ <= e.maxZ; ++j)
+            if (sap[j].flags & kValid) test(e, sap[j]);
+    }
+    // Bodies against static colliders: in each lane a body spans, from the
+    // first static collider that can still reach it. The bodies come in
+    // order of minZ, so each lane's start only moves forward. A pair sharing
+    // several lanes is tested in the first of them.
+    if (m_laneCount > 0) {
+        const SapEntry* lanes = m_lanes.data();
+        const float x1 = m_laneX0 + m_laneWidth * static_cast<float>(m_laneCount);
+        std::copy(m_laneStart.begin(), m_laneStart.end() - 1, m_laneCursor.begin());
+        for (size_t i = 0; i < n; ++i) {
+            const SapEntry& e = sap[i];
+            if (!(e.flags & kValid) || e.maxX < m_laneX0 || e.minX > x1) continue;
+            const int lo = laneOf(e.minX), hi = laneOf(e.maxX);
+            for (int l = lo; l <= hi; ++l) {
+                const auto lane = static_cast<size_t>(l);
+                const uint32_t end = m_laneStart[lane + 1];
+                const float from = e.minZ - m_laneReach[lane];
+                uint32_t k = m_laneCursor[lane];
+                while (k < end && lanes[k].minZ < from) ++k;
+                m_laneCursor[lane] = k;
+                for (; k < end && lanes[k].minZ <= e.maxZ; ++k) {
+                    const SapEntry& f = lanes[k];
+                    if (f.maxZ < e.minZ || std::max(lo, static_cast<int>(f.flags)) != l) continue;
+                    test(e, f);
+                }
+            }
         }
     }
     m_current = cur;

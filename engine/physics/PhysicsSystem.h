@@ -20,11 +20,15 @@ class World;
 
 // The contact step, run after every fixed step.
 //
-// Colliders register while enabled and active. Each step poses every one of
-// them from its transforms, keeps them sorted along the track axis z (sweep
-// and prune: the order changes little between steps, so an insertion pass
-// re-sorts it), and tests only pairs whose z intervals meet, at least one of
-// which belongs to a rigid body, and not both to the same body. Overlapping
+// Colliders register while enabled and active. A collider is posed again
+// only when a transform up its chain or its own shape numbers changed (most
+// never move). Colliders of rigid bodies are kept sorted along the track
+// axis z (sweep and prune: the order changes little between steps, so an
+// insertion pass re-sorts it); static ones sit in lanes across x, each sorted
+// by z and rebuilt only when a static collider changed, so a body meets only
+// the static colliders of its own lanes. Only pairs whose bounds meet, at
+// least one of which belongs to a rigid body, and not both to the same body,
+// get the exact shape test. Overlapping
 // pairs are remembered; a pair that was not overlapping in the previous step
 // is a new contact: a trigger contact when either side is a trigger, else a
 // solid contact. Contacts are collected first and delivered after the
@@ -60,7 +64,7 @@ public:
 
     struct Stats {
         size_t colliders = 0;      // taking part in the last step
-        size_t candidatePairs = 0; // z intervals met, one side a body
+        size_t candidatePairs = 0; // z intervals met (in a shared lane, for a static side), one side a body
         size_t narrowTests = 0;    // bounds met too
         size_t overlaps = 0;       // pairs overlapping after the step
         size_t contacts = 0;       // new contacts raised
@@ -78,13 +82,15 @@ private:
         WorldShape shape;
         Bounds bounds;
         Rigidbody* body = nullptr;    // the owning body, or null for a static collider
-        // What the shape was built from; most colliders never move.
-        Vec3 builtPosition{0.0f}, builtScale{0.0f}, builtCenter{0.0f};
-        Quat builtRotation{0, 0, 0, 0};
+        // When and from what the shape was built; most colliders never move.
+        uint64_t builtAt = 0; // the transforms' pose counter then
+        Vec3 builtCenter{0.0f};
         Vec4 builtDimensions{0.0f};
         bool built = false;
         bool trigger = false;
         bool valid = false;
+        bool inSap = false;     // among the body entries
+        bool inStatics = false; // in the static lanes
     };
     struct SapEntry {
         float minZ, maxZ, minX, maxX, minY, maxY;
@@ -100,6 +106,10 @@ private:
         Vec3 position{0.0f};
         Quat rotation{1, 0, 0, 0};
         Vec3 scale{1.0f};
+    };
+    // What a transform's chain (itself and its parents) says about a collider below it.
+    struct Chain {
+        uint64_t stamp = 0; // the newest pose stamp
         Rigidbody* body = nullptr;
         bool pendingDestroy = false;
     };
@@ -111,11 +121,15 @@ private:
 
     void integrateBodies(float dt);
     void refreshProxies();
+    void refreshSap();
     void sortSap();
+    void rebuildStatics();
     void sweep();
     void deliver();
     void deliverTo(Collider& self, const Ref<Collider>& other, bool trigger);
-    Pose poseOf(const Transform& t);
+    static Pose poseOf(const Transform& t);
+    Chain chainOf(const Transform& t) const;
+    int laneOf(float x) const;
     Rigidbody* bodyOf(const GameObject* o) const;
     bool takesPart(const Collider& c) const;
     template <class Test>
@@ -130,8 +144,18 @@ private:
     std::vector<Proxy> m_proxies;
     std::vector<uint32_t> m_free;        // slots ready for reuse
     std::vector<uint32_t> m_pendingFree; // freed since the last step; reused after the next
-    std::vector<SapEntry> m_sap;         // sorted by minZ
-    std::vector<uint32_t> m_nextDynamic; // per sorted entry: the first valid body entry at or after it
+    std::vector<SapEntry> m_sap;         // the bodies' colliders, sorted by minZ
+    // Static colliders: in order of minZ, and in lanes across x (lane l holds
+    // m_lanes[m_laneStart[l] .. m_laneStart[l + 1]), sorted by minZ; an entry's
+    // flags hold its first lane, and m_laneReach the longest z extent of a lane).
+    std::vector<uint32_t> m_staticOrder;
+    std::vector<SapEntry> m_lanes;
+    std::vector<uint32_t> m_laneStart;
+    std::vector<float> m_laneReach;
+    std::vector<uint32_t> m_laneCursor;
+    float m_laneX0 = 0, m_laneWidth = 1;
+    int m_laneCount = 0;
+    bool m_staticsDirty = false;
     std::vector<uint64_t> m_pairs[2];    // overlapping pairs: previous and current step
     size_t m_pairCount[2] = {0, 0};
     int m_current = 0;
@@ -140,11 +164,16 @@ private:
     std::vector<std::pair<const GameObject*, Rigidbody*>> m_bodyMap; // open addressing
     size_t m_bodyMapCount = 0;
     uint64_t m_nextSerial = 1;
+    // Which body a collider moves with changes only when bodies come or go
+    // or an object changes parent.
+    uint64_t m_bodyChanges = 0, m_bodyChangesSeen = ~uint64_t{0}, m_parentsSeen = ~uint64_t{0};
     size_t m_liveProxies = 0;
     size_t m_addedSinceSort = 0;
     bool m_needsCompaction = false;
     bool m_delivering = false;
     const Transform* m_cachedParent = nullptr;
+    Chain m_cachedChain;
+    bool m_cachedPosed = false;
     Pose m_cachedParentPose;
     Stats m_stats;
 };

@@ -1,4 +1,6 @@
 #include "PhysicsFixture.h"
+#include "engine/core/Random.h"
+#include "engine/physics/WorldShape.h"
 
 namespace physics_test {
 namespace {
@@ -315,6 +317,136 @@ TEST_F(PhysicsTest, GravityPullsOnlyBodiesThatAskForIt) {
     step(50); // 1 s
     EXPECT_NEAR(falling->transform().position().y, -0.5f * 9.81f * 1.02f, 0.1f);
     EXPECT_EQ(kinematic->transform().position().y, 0.0f);
+}
+
+} // namespace
+} // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// ---- static colliders are posed once, and posed again when anything of theirs changes ------
+
+struct SettledCase {
+    const char* name;
+    Vec3 moverAt;
+    std::function<void(GameObject& grandparent, GameObject& wall, engine::BoxCollider& box)> change;
+};
+
+class SettledStatic : public PhysicsTest, public ::testing::WithParamInterface<SettledCase> {};
+
+TEST_P(SettledStatic, IsMetWhereItStandsAfterAChange) {
+    GameObject* grandparent = world.createObject("grandparent");
+    GameObject* parent = world.createObject("parent", &grandparent->transform());
+    GameObject* wall = object("wall", {0, 0, 10}, &parent->transform());
+    engine::BoxCollider* wallBox = box(wall);
+    GameObject* mover = object("mover", GetParam().moverAt);
+    sphere(mover, 0.25f);
+    body(mover);
+    step(5);
+    ASSERT_TRUE(take().empty()) << "far apart";
+    GetParam().change(*grandparent, *wall, *wallBox);
+    step();
+    EXPECT_EQ(take(), (Lines{"wall solid mover", "mover solid wall"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SettledStatic,
+    ::testing::Values(
+        SettledCase{"MovedItself", {0, 0, 0}, [](GameObject&, GameObject& w, engine::BoxCollider&) { w.transform().setLocalPosition({0, 0, 0.5f}); }},
+        SettledCase{"MovedByAGrandparent", {0, 0, 0},
+                    [](GameObject& g, GameObject&, engine::BoxCollider&) { g.transform().setPosition({0, 0, -9.5f}); }},
+        SettledCase{"TurnedByAGrandparent", {10, 0, 0},
+                    [](GameObject& g, GameObject&, engine::BoxCollider&) { g.transform().setEulerAngles({0, 90, 0}); }},
+        SettledCase{"ScaledByAGrandparent", {0, 0, 0.5f},
+                    [](GameObject& g, GameObject&, engine::BoxCollider&) { g.transform().setLocalScale({1, 1, 0.05f}); }},
+        SettledCase{"Resized", {0, 0, 0}, [](GameObject&, GameObject&, engine::BoxCollider& b) { b.size = {1, 1, 20}; }},
+        SettledCase{"CentreMoved", {0, 0, 0}, [](GameObject&, GameObject&, engine::BoxCollider& b) { b.center = {0, 0, -9.6f}; }},
+        SettledCase{"MovedUnderAnotherParent", {0, 0, 0},
+                    [](GameObject& g, GameObject& w, engine::BoxCollider&) {
+                        GameObject* near = g.world().createObject("near");
+                        near->transform().setPosition({0, 0, -9.5f});
+                        w.transform().setParent(&near->transform(), false);
+                    }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A static collider that joins a body moves with it and no longer meets that body's colliders.
+TEST_F(PhysicsTest, AStaticColliderReparentedUnderABodyBecomesPartOfIt) {
+    GameObject* mover = object("mover", {0, 0, 0});
+    sphere(mover, 0.25f);
+    body(mover);
+    GameObject* ally = object("ally", {0, 0, 5});
+    sphere(ally, 0.25f);
+    GameObject* pad = object("pad", {0, 0, 20});
+    box(pad, Vec3(1), true);
+    step(3);
+    ally->transform().setParent(&mover->transform(), false);
+    ally->transform().setLocalPosition({0, 0, 0.3f});
+    step(3);
+    EXPECT_TRUE(take().empty()) << "parts of one body never touch";
+    mover->transform().setPosition({0, 0, 19.0f}); // the ally, 0.3 ahead, reaches the pad alone
+    step();
+    EXPECT_EQ(take(), (Lines{"ally trigger pad", "pad trigger ally"}));
+}
+
+// Whatever the lanes and the posing skip, the step must see exactly the overlaps
+// that testing every pair by hand finds, while static colliders settle, move,
+// change size, switch off and arrive.
+TEST_F(PhysicsTest, OverlapsMatchEveryPairTestedByHand) {
+    engine::Random rnd(11);
+    GameObject* level = world.createObject("level");
+    GameObject* group = world.createObject("group", &level->transform());
+    std::vector<engine::BoxCollider*> statics;
+    for (int i = 0; i < 300; ++i) {
+        GameObject* o = world.createObject("s", i % 3 ? &level->transform() : &group->transform());
+        o->transform().setLocalPosition({rnd.range(-30.0f, 30.0f), rnd.range(-1.0f, 1.0f), rnd.range(0.0f, 60.0f)});
+        o->transform().setLocalEulerAngles({0, rnd.range(0.0f, 90.0f), 0});
+        // A few long walls that span many lanes.
+        const float sx = i % 50 == 0 ? 25.0f : rnd.range(0.3f, 3.0f);
+        statics.push_back(box(o, {sx, 1.0f, rnd.range(0.3f, 4.0f)}, i % 2 == 0));
+    }
+    std::vector<GameObject*> movers;
+    for (int i = 0; i < 60; ++i) {
+        GameObject* m = world.createObject("m");
+        if (i % 2) capsule(m, 0.3f, 1.8f);
+        else sphere(m, rnd.range(0.2f, 1.0f));
+        body(m)->isKinematic = true;
+        movers.push_back(m);
+    }
+    auto& physics = world.system<engine::PhysicsSystem>();
+    std::vector<Collider*> all;
+    for (int round = 0; round < 8; ++round) {
+        for (GameObject* m : movers) // some outside the statics' width
+            m->transform().setPosition({rnd.range(-36.0f, 36.0f), rnd.range(-1.0f, 1.0f), rnd.range(-2.0f, 62.0f)});
+        if (round == 3) group->transform().setPosition({rnd.range(-2.0f, 2.0f), 0, rnd.range(-3.0f, 3.0f)});
+        if (round == 4)
+            for (size_t i = 0; i < statics.size(); i += 7) statics[i]->size.z *= 2.5f;
+        if (round == 5)
+            for (size_t i = 0; i < statics.size(); i += 5) statics[i]->setEnabled(false);
+        if (round == 6)
+            for (int i = 0; i < 40; ++i) {
+                GameObject* o = world.createObject("late");
+                o->transform().setPosition({rnd.range(-40.0f, 40.0f), 0, rnd.range(0.0f, 60.0f)});
+                statics.push_back(box(o, {rnd.range(0.5f, 2.0f), 1.0f, rnd.range(0.5f, 2.0f)}));
+            }
+        step();
+        all.clear();
+        for (GameObject* m : movers) all.push_back(m->getComponent<Collider>());
+        size_t bodies = all.size();
+        for (auto* s : statics)
+            if (s->enabled()) all.push_back(s);
+        size_t expected = 0, mismatches = 0;
+        for (size_t i = 0; i < bodies; ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const bool hand = engine::WorldShape::overlap(all[i]->worldShape(), all[j]->worldShape());
+                expected += hand;
+                if (hand != physics.wereOverlapping(*all[i], *all[j]) && ++mismatches <= 3)
+                    ADD_FAILURE() << "round " << round << ": " << i << " and " << j << (hand ? " overlap" : " do not overlap");
+            }
+        EXPECT_EQ(mismatches, 0u) << "round " << round;
+        EXPECT_EQ(physics.lastStepStats().overlaps, expected) << "round " << round;
+        EXPECT_GT(expected, 20u) << "round " << round << ": the field is dense enough to mean something";
+    }
 }
 
 } // namespace
