@@ -266,13 +266,25 @@ Layer parseLayer(const json& j, const std::string& path, int height) {
     return L;
 }
 
+// Every distance above changes by at most the distance moved (max, min and
+// abs keep that), so one sample at the middle of a tile tells when the whole
+// tile lies beyond the edge's half-pixel band: wholly outside it is skipped,
+// wholly inside it is painted at full coverage, without a sample per pixel.
+// The result is the same as sampling every pixel.
+constexpr int kTile = 8;
+
+float strokeDistance(const Layer& L, Vec2 p) {
+    float d = distanceOf(L, p);
+    if (L.stroke > 0) d = std::abs(d + 0.5f * L.stroke) - 0.5f * L.stroke;
+    return d;
+}
+
 void paint(SpriteImage& img, std::vector<float>& acc, const Layer& L) {
     const int x0 = std::max(0, static_cast<int>(std::floor(L.minX)) - 2);
     const int y0 = std::max(0, static_cast<int>(std::floor(L.minY)) - 2);
     const int x1 = std::min(img.width, static_cast<int>(std::ceil(L.maxX)) + 2);
     const int y1 = std::min(img.height, static_cast<int>(std::ceil(L.maxY)) + 2);
-    for (int y = y0; y < y1; ++y) {
-        const float py = static_cast<float>(y) + 0.5f;
+    auto colourAt = [&](float py) {
         Rgba c = L.top;
         if (L.gradient) {
             const float span = L.gradientY1 - L.gradientY0;
@@ -280,20 +292,41 @@ void paint(SpriteImage& img, std::vector<float>& acc, const Layer& L) {
             c = {L.top.r + (L.bottom.r - L.top.r) * t, L.top.g + (L.bottom.g - L.top.g) * t,
                  L.top.b + (L.bottom.b - L.top.b) * t, L.top.a + (L.bottom.a - L.top.a) * t};
         }
-        for (int x = x0; x < x1; ++x) {
-            float d = distanceOf(L, {static_cast<float>(x) + 0.5f, py});
-            if (L.stroke > 0) d = std::abs(d + 0.5f * L.stroke) - 0.5f * L.stroke;
-            const float cov = std::clamp(0.5f - d, 0.0f, 1.0f);
-            if (cov <= 0) continue;
-            float* px = &acc[(static_cast<size_t>(y) * img.width + x) * 4];
-            if (L.cut) {
-                for (int k = 0; k < 4; ++k) px[k] *= 1.0f - cov;
-            } else {
-                const float a = c.a * cov;
-                px[0] = c.r * a + px[0] * (1 - a);
-                px[1] = c.g * a + px[1] * (1 - a);
-                px[2] = c.b * a + px[2] * (1 - a);
-                px[3] = a + px[3] * (1 - a);
+        return c;
+    };
+    auto put = [&](int x, int y, const Rgba& c, float cov) {
+        float* px = &acc[(static_cast<size_t>(y) * img.width + x) * 4];
+        if (L.cut) {
+            for (int k = 0; k < 4; ++k) px[k] *= 1.0f - cov;
+        } else {
+            const float a = c.a * cov;
+            px[0] = c.r * a + px[0] * (1 - a);
+            px[1] = c.g * a + px[1] * (1 - a);
+            px[2] = c.b * a + px[2] * (1 - a);
+            px[3] = a + px[3] * (1 - a);
+        }
+    };
+    for (int ty = y0; ty < y1; ty += kTile) {
+        const int ty1 = std::min(ty + kTile, y1);
+        for (int tx = x0; tx < x1; tx += kTile) {
+            const int tx1 = std::min(tx + kTile, x1);
+            // From the tile's middle to its farthest pixel centre, with room for rounding.
+            const float hw = 0.5f * static_cast<float>(tx1 - tx - 1), hh = 0.5f * static_cast<float>(ty1 - ty - 1);
+            const float reach = std::sqrt(hw * hw + hh * hh) + 0.01f;
+            const float dc = strokeDistance(L, {static_cast<float>(tx) + 0.5f + hw, static_cast<float>(ty) + 0.5f + hh});
+            if (dc - reach >= 0.5f) continue;
+            const bool full = dc + reach <= -0.5f;
+            for (int y = ty; y < ty1; ++y) {
+                const float py = static_cast<float>(y) + 0.5f;
+                const Rgba c = colourAt(py);
+                for (int x = tx; x < tx1; ++x) {
+                    float cov = 1.0f;
+                    if (!full) {
+                        cov = std::clamp(0.5f - strokeDistance(L, {static_cast<float>(x) + 0.5f, py}), 0.0f, 1.0f);
+                        if (cov <= 0) continue;
+                    }
+                    put(x, y, c, cov);
+                }
             }
         }
     }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Math.h"
 #include "engine/render/SpriteRasterizer.h"
 
 using namespace engine;
@@ -86,6 +90,46 @@ TEST(SpriteRasterizer, ArcsSectorsStarsPolygonsAndLinesCoverTheirShapes) {
     s = one(R"({"shape": "line", "points": [[4, 16], [28, 16]], "width": 4})");
     EXPECT_EQ(alpha(s, 16, 16), 255);
     EXPECT_EQ(alpha(s, 16, 22), 0);
+}
+
+// Thin shapes cross tiles whose middles miss them: every pixel must still get
+// the coverage of its own distance to the edge.
+TEST(SpriteRasterizer, EveryPixelOfThinShapesGetsTheCoverageOfItsOwnDistance) {
+    struct Case {
+        const char* layer;
+        std::function<float(float, float)> distance;
+    };
+    const Vec2 c(30.3f, 33.7f);
+    const Vec2 a(3.2f, 5.9f), b(60.1f, 50.4f);
+    const Case cases[] = {
+        {R"({"shape": "circle", "center": [30.3, 33.7], "radius": 25.6, "stroke": 1.2})",
+         [&](float x, float y) {
+             const float d = glm::length(Vec2(x, y) - c) - 25.6f;
+             return std::abs(d + 0.6f) - 0.6f;
+         }},
+        {R"({"shape": "circle", "center": [30.3, 33.7], "radius": 0.7})",
+         [&](float x, float y) { return glm::length(Vec2(x, y) - c) - 0.7f; }},
+        {R"({"shape": "line", "points": [[3.2, 5.9], [60.1, 50.4]], "width": 0.8})",
+         [&](float x, float y) {
+             const Vec2 p(x, y), ab = b - a;
+             const float h = std::clamp(glm::dot(p - a, ab) / glm::dot(ab, ab), 0.0f, 1.0f);
+             return glm::length(p - a - ab * h) - 0.4f;
+         }},
+    };
+    for (const Case& k : cases) {
+        const SpriteImage s = one(k.layer, "", 64, 64);
+        ASSERT_EQ(s.width, 64) << k.layer;
+        int wrong = 0, covered = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                const float cov = std::clamp(0.5f - k.distance(x + 0.5f, y + 0.5f), 0.0f, 1.0f);
+                covered += cov > 0;
+                if (std::abs(alpha(s, x, y) - cov * 255.0f) > 1.5f && ++wrong <= 3)
+                    ADD_FAILURE() << k.layer << " at " << x << "," << y << ": " << alpha(s, x, y) << " for " << cov;
+            }
+        EXPECT_EQ(wrong, 0) << k.layer;
+        EXPECT_GT(covered, 0) << k.layer;
+    }
 }
 
 TEST(SpriteRasterizer, BordersMarkTheNineSliceCorners) {
