@@ -13,19 +13,6 @@ constexpr uint32_t kLimbs = bit(PartSlot::Body) | bit(PartSlot::Head) | bit(Part
 constexpr uint32_t kProps =
     bit(PartSlot::Part) | bit(PartSlot::Lid) | bit(PartSlot::Door) | bit(PartSlot::PartL) | bit(PartSlot::PartR);
 
-const char* const kPartNames[kPartSlotCount] = {"Body", "Head", "ArmL", "ArmR", "LegL", "LegR", "Gun",
-                                                "Hat",  "Part", "Lid",  "Door", "PartL", "PartR"};
-
-struct NamedPose {
-    PoseKind kind;
-    const char* name;
-};
-constexpr NamedPose kPoseNames[] = {
-    {PoseKind::Rest, "rest"},          {PoseKind::Idle, "idle"},   {PoseKind::Run, "run"},
-    {PoseKind::LeanLeft, "leanLeft"},  {PoseKind::LeanRight, "leanRight"}, {PoseKind::Jump, "jump"},
-    {PoseKind::Shoot, "shoot"},        {PoseKind::Die, "die"},     {PoseKind::Dance, "dance"},
-    {PoseKind::Cheer, "cheer"},        {PoseKind::OneShot, "oneShot"},
-};
 
 PartOffset& at(PoseOffsets& o, PartSlot s) { return o[static_cast<size_t>(s)]; }
 
@@ -47,25 +34,14 @@ void run(float phase, float a, PoseOffsets& o) {
 }
 } // namespace
 
-const char* PoseLibrary::partName(PartSlot slot) {
-    const int k = static_cast<int>(slot);
-    return k >= 0 && k < kPartSlotCount ? kPartNames[k] : "";
-}
+const char* PoseLibrary::partName(PartSlot slot) { return enumName(kPartSlotNames, slot); }
 
 const char* PoseLibrary::poseName(PoseKind kind) {
-    for (auto& p : kPoseNames)
-        if (p.kind == kind) return p.name;
-    return "rest";
+    const char* name = enumName(kPoseKindNames, kind);
+    return *name ? name : "rest";
 }
 
-bool PoseLibrary::poseFromName(std::string_view name, PoseKind& out) {
-    for (auto& p : kPoseNames)
-        if (name == p.name) {
-            out = p.kind;
-            return true;
-        }
-    return false;
-}
+bool PoseLibrary::poseFromName(std::string_view name, PoseKind& out) { return enumFromName(kPoseKindNames, name, out); }
 
 uint32_t PoseLibrary::partMask(PoseKind kind) {
     switch (kind) {

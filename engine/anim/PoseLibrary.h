@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include <array>
 #include <cstdint>
 #include <string_view>
@@ -11,9 +12,23 @@ namespace engine {
 // Gun, Hat. Props: Part, Lid, Door, and PartL / PartR for mirrored pairs
 // (two swatter arms, a pair of jaws).
 enum class PartSlot : uint8_t { Body, Head, ArmL, ArmR, LegL, LegR, Gun, Hat, Part, Lid, Door, PartL, PartR, Count };
-constexpr int kPartSlotCount = static_cast<int>(PartSlot::Count);
+// The parts' object names, which the poses move.
+constexpr EnumName<PartSlot> kPartSlotNames[] = {
+    {PartSlot::Body, "Body"}, {PartSlot::Head, "Head"}, {PartSlot::ArmL, "ArmL"},  {PartSlot::ArmR, "ArmR"},
+    {PartSlot::LegL, "LegL"}, {PartSlot::LegR, "LegR"}, {PartSlot::Gun, "Gun"},    {PartSlot::Hat, "Hat"},
+    {PartSlot::Part, "Part"}, {PartSlot::Lid, "Lid"},   {PartSlot::Door, "Door"},  {PartSlot::PartL, "PartL"},
+    {PartSlot::PartR, "PartR"},
+};
+constexpr int kPartSlotCount = static_cast<int>(std::size(kPartSlotNames));
+static_assert(kPartSlotCount == static_cast<int>(PartSlot::Count) && enumIsDense(kPartSlotNames));
 
 enum class PoseKind : uint8_t { Rest, Idle, Run, LeanLeft, LeanRight, Jump, Shoot, Die, Dance, Cheer, OneShot };
+constexpr EnumName<PoseKind> kPoseKindNames[] = {
+    {PoseKind::Rest, "rest"},          {PoseKind::Idle, "idle"},   {PoseKind::Run, "run"},
+    {PoseKind::LeanLeft, "leanLeft"},  {PoseKind::LeanRight, "leanRight"}, {PoseKind::Jump, "jump"},
+    {PoseKind::Shoot, "shoot"},        {PoseKind::Die, "die"},     {PoseKind::Dance, "dance"},
+    {PoseKind::Cheer, "cheer"},        {PoseKind::OneShot, "oneShot"},
+};
 
 // Per-state settings of a pose. A one-shot without its own rotate / move
 // takes them from the animator, so one controller serves many props.

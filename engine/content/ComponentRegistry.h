@@ -57,13 +57,8 @@ public:
         return true;
     }
 
-    // Names of an enumeration's values, as content files write them.
-    template <class E>
-    void addEnum(std::string name, std::initializer_list<std::pair<const char*, int>> values) {
-        TypeInfo& t = enumSlot<E>(std::move(name));
-        for (auto& [n, v] : values) t.enumValues.emplace_back(n, v);
-    }
-    // The same from the enumeration's name table.
+    // Names of an enumeration's values, as content files write them, from
+    // the enumeration's name table.
     template <class E, size_t N>
     void addEnum(std::string name, const EnumName<E> (&table)[N]) {
         TypeInfo& t = enumSlot<E>(std::move(name));

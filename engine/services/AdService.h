@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -12,7 +13,9 @@ enum class AdKind { Rewarded, Interstitial };
 // on the desktop's overlay.
 enum class AdOutcome { Complete, Cancel, Interactive };
 
-const char* adKindName(AdKind kind); // "rewarded", "interstitial"
+constexpr EnumName<AdKind> kAdKindNames[] = {{AdKind::Rewarded, "rewarded"}, {AdKind::Interstitial, "interstitial"}};
+
+constexpr const char* adKindName(AdKind kind) { return enumName(kAdKindNames, kind); } // "rewarded", "interstitial"
 
 // Video adverts. Callbacks always come on the main thread, on a frame after
 // the request, never inside the call that asked.

@@ -25,15 +25,6 @@ float outBounce(float t) {
     return n1 * t * t + 0.984375f;
 }
 
-struct Named {
-    Ease ease;
-    const char* name;
-};
-constexpr Named kNames[] = {
-    {Ease::Linear, "Linear"},   {Ease::InSine, "InSine"},       {Ease::OutSine, "OutSine"},
-    {Ease::OutQuad, "OutQuad"}, {Ease::OutCubic, "OutCubic"},   {Ease::OutBack, "OutBack"},
-    {Ease::OutBounce, "OutBounce"}, {Ease::InOutElastic, "InOutElastic"},
-};
 } // namespace
 
 float evaluateEase(Ease ease, float t) {
@@ -61,18 +52,10 @@ float evaluateEase(Ease ease, float t) {
 }
 
 const char* easeName(Ease ease) {
-    for (auto& n : kNames)
-        if (n.ease == ease) return n.name;
-    return "Linear";
+    const char* name = enumName(kEaseNames, ease);
+    return *name ? name : "Linear";
 }
 
-bool easeFromName(std::string_view name, Ease& out) {
-    for (auto& n : kNames)
-        if (name == n.name) {
-            out = n.ease;
-            return true;
-        }
-    return false;
-}
+bool easeFromName(std::string_view name, Ease& out) { return enumFromName(kEaseNames, name, out); }
 
 } // namespace engine

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include <string_view>
 
 namespace engine {
@@ -14,6 +15,12 @@ enum class Ease {
     OutBack,
     OutBounce,
     InOutElastic,
+};
+
+constexpr EnumName<Ease> kEaseNames[] = {
+    {Ease::Linear, "Linear"},   {Ease::InSine, "InSine"},       {Ease::OutSine, "OutSine"},
+    {Ease::OutQuad, "OutQuad"}, {Ease::OutCubic, "OutCubic"},   {Ease::OutBack, "OutBack"},
+    {Ease::OutBounce, "OutBounce"}, {Ease::InOutElastic, "InOutElastic"},
 };
 
 constexpr Ease kDefaultEase = Ease::OutQuad;

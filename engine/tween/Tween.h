@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include <concepts>
 #include <cstdint>
 #include <functional>
@@ -26,6 +27,8 @@ enum class RotateMode {
     Fast,          // the shortest way to the end rotation
     FastBeyond360, // through the full Euler angle, e.g. 0 -> -1080 turns three times
 };
+constexpr EnumName<LoopType> kLoopTypeNames[] = {{LoopType::Restart, "Restart"}, {LoopType::Yoyo, "Yoyo"}};
+constexpr EnumName<RotateMode> kRotateModeNames[] = {{RotateMode::Fast, "Fast"}, {RotateMode::FastBeyond360, "FastBeyond360"}};
 
 // Handle to a pooled tween of a TweenSystem. Copies name the same tween; a
 // handle whose tween ended or was killed does nothing (isActive is false).

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -10,6 +11,8 @@ namespace engine {
 class Screen;
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
+constexpr EnumName<RenderMode> kRenderModeNames[] = {{RenderMode::ScreenSpaceOverlay, "ScreenSpaceOverlay"},
+                                                     {RenderMode::WorldSpace, "WorldSpace"}};
 
 // The root of a UI tree.
 //

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include <vector>
 
 #include "engine/content/TypeInfo.h"
@@ -20,6 +21,14 @@ public:
     enum class Corner { UpperLeft, UpperRight, LowerLeft, LowerRight };
     enum class Axis { Horizontal, Vertical };
     enum class Constraint { Flexible, FixedColumnCount, FixedRowCount };
+    static constexpr EnumName<Corner> kCornerNames[] = {{Corner::UpperLeft, "UpperLeft"},
+                                                        {Corner::UpperRight, "UpperRight"},
+                                                        {Corner::LowerLeft, "LowerLeft"},
+                                                        {Corner::LowerRight, "LowerRight"}};
+    static constexpr EnumName<Axis> kAxisNames[] = {{Axis::Horizontal, "Horizontal"}, {Axis::Vertical, "Vertical"}};
+    static constexpr EnumName<Constraint> kConstraintNames[] = {{Constraint::Flexible, "Flexible"},
+                                                                {Constraint::FixedColumnCount, "FixedColumnCount"},
+                                                                {Constraint::FixedRowCount, "FixedRowCount"}};
 
     Vec2 cellSize{100.0f, 100.0f};
     Vec2 spacing{0.0f, 0.0f};

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 
@@ -9,6 +10,10 @@ namespace engine {
 //   Vertical    origin 0 bottom, 1 top
 //   Radial360   origin 0 bottom, 1 right, 2 top, 3 left; a sweep about the centre
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
+constexpr EnumName<FillMethod> kFillMethodNames[] = {{FillMethod::None, "None"},
+                                                     {FillMethod::Horizontal, "Horizontal"},
+                                                     {FillMethod::Vertical, "Vertical"},
+                                                     {FillMethod::Radial360, "Radial360"}};
 
 // A sprite (or a plain colour when the sprite is empty) stretched over the
 // object's rect, tinted by its colour, optionally filled part-way.

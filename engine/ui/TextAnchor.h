@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace engine {
@@ -9,6 +10,13 @@ enum class TextAnchor {
     MiddleLeft, MiddleCenter, MiddleRight,
     LowerLeft, LowerCenter, LowerRight,
 };
+constexpr EnumName<TextAnchor> kTextAnchorNames[] = {
+    {TextAnchor::UpperLeft, "UpperLeft"},   {TextAnchor::UpperCenter, "UpperCenter"}, {TextAnchor::UpperRight, "UpperRight"},
+    {TextAnchor::MiddleLeft, "MiddleLeft"}, {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
+    {TextAnchor::LowerLeft, "LowerLeft"},   {TextAnchor::LowerCenter, "LowerCenter"}, {TextAnchor::LowerRight, "LowerRight"},
+};
+// textAnchorFraction reads the value as row * 3 + column.
+static_assert(enumIsDense(kTextAnchorNames));
 
 // x: 0 left, 0.5 centre, 1 right; y: 0 upper, 0.5 middle, 1 lower (measured down from the top).
 inline Vec2 textAnchorFraction(TextAnchor a) {

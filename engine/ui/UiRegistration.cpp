@@ -15,16 +15,12 @@
 namespace engine {
 
 void registerUiComponents(ComponentRegistry& r) {
-    r.addEnum<RenderMode>("RenderMode", {{"ScreenSpaceOverlay", 0}, {"WorldSpace", 1}});
-    r.addEnum<TextAnchor>("TextAnchor", {{"UpperLeft", 0}, {"UpperCenter", 1}, {"UpperRight", 2},
-                                         {"MiddleLeft", 3}, {"MiddleCenter", 4}, {"MiddleRight", 5},
-                                         {"LowerLeft", 6}, {"LowerCenter", 7}, {"LowerRight", 8}});
-    r.addEnum<FillMethod>("FillMethod", {{"None", 0}, {"Horizontal", 1}, {"Vertical", 2}, {"Radial360", 3}});
-    r.addEnum<GridLayoutGroup::Corner>("GridCorner",
-                                       {{"UpperLeft", 0}, {"UpperRight", 1}, {"LowerLeft", 2}, {"LowerRight", 3}});
-    r.addEnum<GridLayoutGroup::Axis>("GridAxis", {{"Horizontal", 0}, {"Vertical", 1}});
-    r.addEnum<GridLayoutGroup::Constraint>("GridConstraint",
-                                           {{"Flexible", 0}, {"FixedColumnCount", 1}, {"FixedRowCount", 2}});
+    r.addEnum("RenderMode", kRenderModeNames);
+    r.addEnum("TextAnchor", kTextAnchorNames);
+    r.addEnum("FillMethod", kFillMethodNames);
+    r.addEnum("GridCorner", GridLayoutGroup::kCornerNames);
+    r.addEnum("GridAxis", GridLayoutGroup::kAxisNames);
+    r.addEnum("GridConstraint", GridLayoutGroup::kConstraintNames);
     r.addStruct<ButtonCall>("ButtonCall");
 
     r.add<Canvas>("Canvas");

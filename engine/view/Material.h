@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include <string>
 
 #include "engine/content/TypeInfo.h"
@@ -8,6 +9,7 @@ namespace engine {
 // How a surface is lit: toon (banded light and a rim) or unlit (flat colour,
 // for glowing things such as gates and effects).
 enum class MaterialShading { Toon, Unlit };
+constexpr EnumName<MaterialShading> kMaterialShadingNames[] = {{MaterialShading::Toon, "Toon"}, {MaterialShading::Unlit, "Unlit"}};
 
 // A named look that renderers share: a colour and a shading. Changing a
 // material in the library changes every renderer that names it.

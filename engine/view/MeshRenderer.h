@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/core/EnumNames.h"
 #include <cstdint>
 #include <string>
 
@@ -21,6 +22,10 @@ class MaterialLibrary;
 //   Torus     x = z = outer diameter, y = tube thickness, lying flat
 //   Plane     x by z, facing up (+y); y is ignored
 enum class MeshShape { Box, Sphere, Capsule, Cylinder, Cone, Torus, Plane };
+constexpr EnumName<MeshShape> kMeshShapeNames[] = {
+    {MeshShape::Box, "Box"},   {MeshShape::Sphere, "Sphere"}, {MeshShape::Capsule, "Capsule"}, {MeshShape::Cylinder, "Cylinder"},
+    {MeshShape::Cone, "Cone"}, {MeshShape::Torus, "Torus"},   {MeshShape::Plane, "Plane"},
+};
 
 // What one object looks like: a generated shape in a colour, optionally
 // through a named material. Pure data, so scenes carry it headless; the

@@ -13,15 +13,8 @@
 namespace engine {
 
 void registerRenderDataComponents(ComponentRegistry& r) {
-    r.addEnum<MeshShape>("MeshShape", {{"Box", static_cast<int>(MeshShape::Box)},
-                                       {"Sphere", static_cast<int>(MeshShape::Sphere)},
-                                       {"Capsule", static_cast<int>(MeshShape::Capsule)},
-                                       {"Cylinder", static_cast<int>(MeshShape::Cylinder)},
-                                       {"Cone", static_cast<int>(MeshShape::Cone)},
-                                       {"Torus", static_cast<int>(MeshShape::Torus)},
-                                       {"Plane", static_cast<int>(MeshShape::Plane)}});
-    r.addEnum<MaterialShading>("MaterialShading", {{"Toon", static_cast<int>(MaterialShading::Toon)},
-                                                   {"Unlit", static_cast<int>(MaterialShading::Unlit)}});
+    r.addEnum("MeshShape", kMeshShapeNames);
+    r.addEnum("MaterialShading", kMaterialShadingNames);
     r.addStruct<Material>("Material");
     r.add<MeshRenderer>("MeshRenderer");
     r.add<MaterialSet>("MaterialSet");

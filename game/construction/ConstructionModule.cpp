@@ -12,11 +12,7 @@
 #include "game/construction/typeConstruction.h"
 
 void ConstructionModule::registerComponents(engine::ComponentRegistry& r) {
-    // Named from the same table the code uses, so the two never disagree.
-    r.addEnum<typeConstruction>("typeConstruction", {});
-    auto& info = const_cast<engine::TypeInfo&>(*engine::typeInfoOf<typeConstruction>());
-    for (int i = 0; i < kTypeConstructionCount; ++i)
-        info.enumValues.emplace_back(std::string(kTypeConstructionNames[static_cast<size_t>(i)]), i);
+    r.addEnum("typeConstruction", kTypeConstructionNames);
     r.addStruct<dataConstruction>("dataConstruction");
     r.addStruct<dataPriceConstruction>("dataPriceConstruction");
     r.add<buildManager>("buildManager");

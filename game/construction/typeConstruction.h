@@ -1,6 +1,8 @@
 #pragma once
-#include <array>
+#include <iterator>
 #include <string_view>
+
+#include "engine/core/EnumNames.h"
 
 // The buildings of the construction scene.
 enum class typeConstruction {
@@ -13,14 +15,15 @@ enum class typeConstruction {
     Lake = 6,
 };
 
-constexpr int kTypeConstructionCount = 7;
-
-// Names as content files and reports write them, by value.
-constexpr std::array<std::string_view, kTypeConstructionCount> kTypeConstructionNames = {
-    "Castle", "Market", "Bank", "Gate", "Barrack", "Library", "Lake"};
+// Names as content files and reports write them.
+constexpr engine::EnumName<typeConstruction> kTypeConstructionNames[] = {
+    {typeConstruction::Castle, "Castle"},   {typeConstruction::Market, "Market"},   {typeConstruction::Bank, "Bank"},
+    {typeConstruction::Gate, "Gate"},       {typeConstruction::Barrack, "Barrack"}, {typeConstruction::Library, "Library"},
+    {typeConstruction::Lake, "Lake"},
+};
+constexpr int kTypeConstructionCount = static_cast<int>(std::size(kTypeConstructionNames));
+// Per-building arrays are indexed by the value.
+static_assert(engine::enumIsDense(kTypeConstructionNames));
 
 // The value's name; "" outside the enumeration.
-constexpr std::string_view typeConstructionName(typeConstruction t) {
-    const int i = static_cast<int>(t);
-    return i >= 0 && i < kTypeConstructionCount ? kTypeConstructionNames[static_cast<size_t>(i)] : std::string_view{};
-}
+constexpr std::string_view typeConstructionName(typeConstruction t) { return engine::enumName(kTypeConstructionNames, t); }

@@ -1,5 +1,0 @@
-#include "engine/services/AdService.h"
-
-namespace engine {
-const char* adKindName(AdKind kind) { return kind == AdKind::Rewarded ? "rewarded" : "interstitial"; }
-}
