@@ -1,6 +1,7 @@
 #include "engine/services/ServiceJournal.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 namespace engine {
 namespace {

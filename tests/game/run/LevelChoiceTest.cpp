@@ -240,6 +240,26 @@ public:
     }
 };
 
+// An analytics backend of the platform's own, plugged in through the
+// services' setter, gets the level event as the local one would.
+TEST_F(LevelBuild, TheLevelEventReachesAPluggedInAnalyticsBackend) {
+    struct Recorder : engine::AnalyticsService {
+        std::vector<std::string>* events;
+        explicit Recorder(std::vector<std::string>* e) : events(e) {}
+        void checkDependencies(std::function<void(int)> done) override { done(Available); }
+        void setCollectionEnabled(bool) override {}
+        bool collectionEnabled() const override { return true; }
+        void logEvent(const std::string& name) override { events->push_back(name); }
+    };
+    std::vector<std::string> events;
+    w().system<engine::Services>().setAnalytics(std::make_unique<Recorder>(&events));
+    store->setInt("isFinishWaitTimeDaily", 1);
+    loader->gameObject().setActive(true);
+    frames(1);
+    EXPECT_THAT(events, ElementsAre("Level_01"));
+    EXPECT_TRUE(w().system<engine::Services>().journal().takeAnalytics().empty()) << "the local one is out";
+}
+
 TEST_F(LevelBuild, TheFirstBuildGoesStraightToTheMainScreen) {
     store->setInt("isFinishWaitTimeDaily", 1);
     loader->gameObject().setActive(true);
