@@ -1,11 +1,13 @@
 // The game killed with SIGKILL at random moments while it keeps writing
-// progress (upgrades spend coins, focus changes schedule and cancel
-// reminders, trips to the base map write the quit time and log a level
-// start). After each kill: the progress file passes SQLite's integrity check
+// progress, in chains of ten kills on one folder: either playing levels as a
+// person would (the level, coins, keys, level-start analytics) or running a
+// script of upgrades (coins spent), focus changes (reminders scheduled and
+// cancelled) and trips to the base map (the quit time, a level start).
+// After each kill: the progress file passes SQLite's integrity check
 // and opens without being moved aside; every value the game had reported
 // saved (--trace-saves) is in it; the reminders file is whole JSON; the
 // analytics log has kept every whole line it had, and all of them read.
-// Each chain plays on in the folder the previous kill left.
+// Each run plays on in the folder the previous kill left.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -105,10 +107,13 @@ bool anyFileStartingWith(const fs::path& dir, const std::string& prefix) {
 
 struct Chain {
     const char* name;
+    bool autoplay; // play levels; else the script
     unsigned seed;
 };
 
-void PrintTo(const Chain& c, std::ostream* os) { *os << c.name << " (seed " << c.seed << ")"; }
+void PrintTo(const Chain& c, std::ostream* os) {
+    *os << c.name << (c.autoplay ? " (autoplay" : " (script") << ", seed " << c.seed << ")";
+}
 
 class KilledGame : public ::testing::TestWithParam<Chain> {};
 
@@ -132,10 +137,13 @@ TEST_P(KilledGame, KeepsEverythingItHadSaved) {
         const int delay = delayMs(random);
         SCOPED_TRACE("kill " + std::to_string(kill + 1) + " after " + std::to_string(delay) + " ms");
         const fs::path trace = dir.path / ("saves" + std::to_string(kill) + ".jsonl");
-        std::vector<std::string> args{BR_BINARY,        "--headless",      "--data-dir",          data.string(),
-                                      "--script",       script.string(),   "--report",            (dir.path / "report.json").string(),
-                                      "--trace-saves",  trace.string(),    "--clock",             "2026-12-24T10:00:00",
+        std::vector<std::string> args{BR_BINARY,       "--headless",     "--data-dir", data.string(),
+                                      "--report",      (dir.path / "report.json").string(),
+                                      "--trace-saves", trace.string(),   "--clock",    "2026-12-24T10:00:00",
                                       "--verbose"};
+        for (const std::string& a : GetParam().autoplay ? std::vector<std::string>{"--autoplay", "--levels", "1000"}
+                                            : std::vector<std::string>{"--script", script.string()})
+            args.push_back(a);
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -200,10 +208,12 @@ TEST_P(KilledGame, KeepsEverythingItHadSaved) {
     // Kills that all fell before the first save would prove nothing.
     EXPECT_GE(runsThatSaved, kKills / 2);
     EXPECT_GT(savesSeen, 10 * kKills);
+    if (GetParam().autoplay) EXPECT_GT(expected["level"]["value"].get<int>(), 2) << "levels were played";
+    else EXPECT_TRUE(fs::exists(data / "notifications.json")) << "reminders were written";
 }
 
 INSTANTIATE_TEST_SUITE_P(Chains, KilledGame,
-                         ::testing::Values(Chain{"First", 1}, Chain{"Second", 2}, Chain{"Third", 3}),
+                         ::testing::Values(Chain{"Upgrades", false, 1}, Chain{"Levels", true, 2}, Chain{"MoreLevels", true, 3}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
