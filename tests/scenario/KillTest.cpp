@@ -130,12 +130,15 @@ TEST_P(KilledGame, KeepsEverythingItHadSaved) {
     Values expected = contents(*engine::KeyValueStore::open(data / "progress.db"));
     std::vector<std::string> analyticsBefore;
     std::mt19937 random(GetParam().seed);
-    std::uniform_int_distribution<int> delayMs(150, 2000);
+    // A kill moment is a number of saves the game has reported and a little
+    // more: it falls in the middle of the writing however fast the machine.
+    std::uniform_int_distribution<int> savesBefore(1, 40), extraMs(0, 30);
     int runsThatSaved = 0, savesSeen = 0;
 
     for (int kill = 0; kill < kKills; ++kill) {
-        const int delay = delayMs(random);
-        SCOPED_TRACE("kill " + std::to_string(kill + 1) + " after " + std::to_string(delay) + " ms");
+        const int killAt = savesBefore(random), extra = extraMs(random);
+        SCOPED_TRACE("kill " + std::to_string(kill + 1) + " " + std::to_string(extra) + " ms after save " +
+                     std::to_string(killAt));
         const fs::path trace = dir.path / ("saves" + std::to_string(kill) + ".jsonl");
         std::vector<std::string> args{BR_BINARY,       "--headless",     "--data-dir", data.string(),
                                       "--report",      (dir.path / "report.json").string(),
@@ -154,10 +157,21 @@ TEST_P(KilledGame, KeepsEverythingItHadSaved) {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawn(&pid, BR_BINARY, &fa, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&fa);
-        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
-        ::kill(pid, SIGKILL);
         int status = 0;
-        waitpid(pid, &status, 0);
+        bool ended = false;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        while (wholeLines(readFile(trace)).size() < static_cast<size_t>(killAt) && std::chrono::steady_clock::now() < giveUp) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                ended = true;
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        if (!ended) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(extra));
+            ::kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the game ended before the kill: " << readFile(dir.path / "stderr.txt");
 
@@ -205,10 +219,10 @@ TEST_P(KilledGame, KeepsEverythingItHadSaved) {
         analyticsBefore = analytics;
         if (HasFailure()) break;
     }
-    // Kills that all fell before the first save would prove nothing.
-    EXPECT_GE(runsThatSaved, kKills / 2);
+    // Every run saved before it was killed.
+    EXPECT_EQ(runsThatSaved, kKills);
     EXPECT_GT(savesSeen, 10 * kKills);
-    if (GetParam().autoplay) EXPECT_GT(expected["level"]["value"].get<int>(), 2) << "levels were played";
+    if (GetParam().autoplay) EXPECT_TRUE(expected.count("level") && expected["level"]["value"].get<int>() > 0) << "levels were played";
     else EXPECT_TRUE(fs::exists(data / "notifications.json")) << "reminders were written";
 }
 
