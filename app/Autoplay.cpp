@@ -315,10 +315,12 @@ void Autoplay::build(std::vector<std::string>& done) {
         }
         std::string why;
         const int before = infoPlayer::countItemBuild;
+        // Read now: the cards are built afresh while the effect plays.
+        const std::string built(typeConstructionName(pick->typeConstructionItem));
         m_app.world().system<engine::UiSystem>().clickObject(*press, why);
         wait(3.0); // the build effect
         if (infoPlayer::countItemBuild >= before) break;
-        done.push_back("build " + std::string(typeConstructionName(pick->typeConstructionItem)));
+        done.push_back("build " + built);
     }
     // A tap on the castle collects what the buildings made.
     bridge::pointerDown(m_app.world(), {540, 900});
