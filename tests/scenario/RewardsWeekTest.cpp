@@ -2,8 +2,9 @@
 // clock: the daily calendar claimed on three dates in a row, by video once, a
 // skipped date restarting the streak; the free spin, its countdown waited out
 // and a spin by video; three keys taken to the chests with the extra keys'
-// video and its hat; a gift box opened for a video. Every payout is checked
-// against the store as the panels name it.
+// video and its hat; a gift box opened for a video; then on to the
+// calendar's two hat days. Every payout is checked against the store as the
+// panels name it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -227,6 +228,21 @@ TEST_F(RewardsWeek, DailySpinChestsAndGiftBoxOverSevenDays) {
     EXPECT_EQ(engine::Prefs::getInt("key"), 0);
     EXPECT_EQ(engine::Prefs::getString("timeDailySave"), "2026:12:27");
     EXPECT_EQ(infoPlayer::cointPlayer, storedCoins());
+
+    // On to the calendar's hat days: the first gives hat 39, the next round's hat 40.
+    const int days = daily().allCountDay;
+    for (int day = 4; day <= days; ++day) {
+        nextDay();
+        claimDaily(false, day);
+    }
+    EXPECT_EQ(engine::Prefs::getInt("HatOpen39"), 1);
+    EXPECT_EQ(engine::Prefs::getInt("HatOpen40"), 0);
+    for (int day = 1; day <= days; ++day) {
+        nextDay();
+        claimDaily(false, day);
+    }
+    EXPECT_EQ(engine::Prefs::getInt("HatOpen40"), 1);
+    EXPECT_EQ(engine::Prefs::getInt("indexGiftDaily"), 2);
 }
 
 } // namespace
