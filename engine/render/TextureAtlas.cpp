@@ -7,6 +7,7 @@ namespace engine {
 
 namespace {
 constexpr int kPadding = 2;
+constexpr int kHeightStep = 256;
 }
 
 TextureAtlas::TextureAtlas(int width, int height)
@@ -95,8 +96,9 @@ int TextureAtlas::heightFor(const std::vector<const SpriteImage*>& sprites, int 
     trial.place(8, 8, x, y); // the white square every atlas starts with
     for (const SpriteImage* s : sprites)
         if (!trial.place(s->width, s->height, x, y)) return maxHeight;
-    int h = width;
-    while (h < trial.usedHeight() + glyphRows && h < maxHeight) h *= 2;
+    // Whole steps of 256 rows: no more memory than the content needs.
+    const int need = trial.usedHeight() + glyphRows;
+    const int h = std::max(width, (need + kHeightStep - 1) / kHeightStep * kHeightStep);
     return std::min(h, maxHeight);
 }
 

@@ -49,8 +49,8 @@ public:
     int usedHeight() const { return m_packer.usedHeight(); }
 
     // The height for an atlas `width` wide that takes these sprites, added in
-    // this order, and still has `glyphRows` rows for text: `width` doubled
-    // as often as needed, at most `maxHeight`.
+    // this order, and still has `glyphRows` rows for text: at least `width`,
+    // in steps of 256 rows, at most `maxHeight`.
     static int heightFor(const std::vector<const SpriteImage*>& sprites, int width, int glyphRows, int maxHeight);
 
 private:
