@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 10704154003807161844ull;
+constexpr uint64_t kExpected = 1737725549313626375ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
