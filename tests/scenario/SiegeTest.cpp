@@ -109,6 +109,25 @@ TEST_F(Siege, LevelOneHeldThroughIsWonAtTheCastle) {
     EXPECT_EQ(infoPlayer::level, 1) << "the win panel moved the level on";
 }
 
+TEST_F(Siege, ACastleTooStrongWinsAndItsDefendersDance) {
+    // Defenders far stronger than a level 1 crowd: 90 + 8 % × 90 × 400 hit points each.
+    profile::set(infoPlayer::levelUpHPEnemy, 400);
+    castleManager& castle = *castleManager::instance;
+    runToTheApproach();
+    double emptied = -1;
+    for (int i = 0; i < 90 * 60 && !shown(panelType::PanelLose); ++i) {
+        step();
+        if (emptied < 0 && run().crowdCount() == 0) emptied = now;
+    }
+    ASSERT_GE(emptied, 0) << "the crowd was wiped out";
+    ASSERT_TRUE(shown(panelType::PanelLose));
+    EXPECT_NEAR(now - emptied, 6.0, 3 * kFrame) << "the lose panel 6 s after the last member fell";
+    ASSERT_GT(castle.posSpawn->transform().childCount(), 0u);
+    for (auto& d : castle.posSpawn->transform().children())
+        EXPECT_TRUE(d->getComponent<engine::Animator>()->getBool("dance")) << "the defenders celebrate";
+    EXPECT_TRUE(castle.gate->activeSelf());
+}
+
 TEST_F(Siege, ABonusLevelEndsAtItsGoldChest) {
     profile::set(infoPlayer::level, 4);
     eventLoadLevel::instance->loadLevel();
