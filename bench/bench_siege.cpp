@@ -24,7 +24,9 @@ struct SiegeScene {
     engine::GameObject* spawn = nullptr;
     std::string error;
 
-    bool build() {
+    // deep: pools so deep that nobody falls (the steady frame); otherwise the
+    // scene's balance, where a member or a defender falls every second or so.
+    bool build(bool deep) {
         if (!crowd.build(true)) {
             error = crowd.error;
             return false;
@@ -40,10 +42,11 @@ struct SiegeScene {
         }
         // Pools deep enough that nobody falls while the frames are measured:
         // the steady frame of the battle, not its end.
-        for (auto& row : power->listInfoPower) {
-            row.hpBase = 1e7f;
-            row.rateLevelUpHp = 0;
-        }
+        if (deep)
+            for (auto& row : power->listInfoPower) {
+                row.hpBase = 1e7f;
+                row.rateLevelUpHp = 0;
+            }
         spawn = castle->posSpawn.get();
         const auto& prefab = infoEnemyCastle::instance->prbEnemyCastle;
         while (static_cast<int>(spawn->transform().childCount()) < kDefenders)
@@ -69,9 +72,9 @@ struct SiegeScene {
     void step() { crowd.app->step(1.0 / 60.0); }
 };
 
-void BM_SiegeFrame(benchmark::State& state) {
+void siegeFrames(benchmark::State& state, bool deep) {
     SiegeScene scene;
-    if (!scene.build()) {
+    if (!scene.build(deep)) {
         state.SkipWithError(scene.error.c_str());
         return;
     }
@@ -86,7 +89,13 @@ void BM_SiegeFrame(benchmark::State& state) {
         poolManager::Instance()->getPoolByType(PoolObjectType::Blood)->contaier->transform().childCount());
     state.counters["ticking"] = scene.battle->isInvoking("countDownBattleAlly") ? 1 : 0;
 }
+void BM_SiegeFrame(benchmark::State& state) { siegeFrames(state, true); }
 BENCHMARK(BM_SiegeFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// 20 s of the battle as the scene tunes it: about 200 ticks, members and
+// defenders falling as the pools drain (the battle lasts 36 s).
+void BM_SiegeFrameWithDeaths(benchmark::State& state) { siegeFrames(state, false); }
+BENCHMARK(BM_SiegeFrameWithDeaths)->Unit(benchmark::kMillisecond)->Iterations(1200);
 
 } // namespace
 
