@@ -21,7 +21,14 @@ public:
     // Growth allowed after the warm-up.
     static constexpr long kObjectSlack = 24;
     static constexpr long kCallSlack = 16;
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer holds freed blocks back (up to 256 MiB) before it
+    // reuses them, so resident memory climbs with churn until that is full;
+    // leaks there are its own leak check's to find.
+    static constexpr long kMemorySlackKb = (256 + 24) * 1024;
+#else
     static constexpr long kMemorySlackKb = 24 * 1024;
+#endif
 
     explicit SoakCheck(Application& app) : m_app(app) {}
 
