@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <future>
 #include <iostream>
 #include <optional>
 
@@ -22,6 +23,7 @@
 #include "engine/platform/SdlMixerBackend.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SpriteRasterizer.h"
 #include "engine/services/Services.h"
 #include "engine/ui/UiSystem.h"
 
@@ -42,6 +44,20 @@ int runDesktop(Application& app) {
     engine::World& world = app.world();
     StartupTimings timings;
     timings.mark("set-up");
+
+    // Drawing the sprites is the longest step of the start: it runs on its own
+    // threads while the window opens and the shaders compile.
+    struct DrawnSprites {
+        std::vector<engine::SpriteImage> sprites;
+        std::string problem;
+        bool ok = false;
+    };
+    std::future<DrawnSprites> spritesAhead =
+        std::async(std::launch::async, [file = (app.contentDir() / "sprites.json").string()] {
+            DrawnSprites d;
+            d.ok = engine::SpriteRasterizer::load(file, d.sprites, d.problem);
+            return d;
+        });
 
     // A malformed script is a usage error, found before a window opens.
     std::optional<Script> script;
@@ -64,23 +80,42 @@ int runDesktop(Application& app) {
     if (!window.open(wo, error)) return fail(error + " (use --headless to run without a window)");
     timings.mark("window");
 
+    // Opening the sound device can take a while (a sound server to ask, a
+    // device to probe): it runs beside the renderer's set-up, which makes no
+    // SDL start-up calls, and is handed over before the first scene starts.
+    struct OpenedSound {
+        std::unique_ptr<engine::SdlMixerBackend> mixer;
+        std::string problem;
+    };
+    std::future<OpenedSound> soundAhead = std::async(std::launch::async, [] {
+        OpenedSound s;
+        s.mixer = engine::SdlMixerBackend::open(s.problem);
+        return s;
+    });
+
     engine::Renderer renderer;
     engine::Renderer::Options ro;
     ro.spritesFile = (app.contentDir() / "sprites.json").string();
     ro.fontFile = o.font.value_or(engine::Renderer::kDefaultFont);
+    ro.onStep = [&timings](const char* what) { timings.mark(what); };
+    ro.takeSprites = [&spritesAhead](std::vector<engine::SpriteImage>& sprites, std::string& why) {
+        DrawnSprites d = spritesAhead.get();
+        sprites = std::move(d.sprites);
+        why = std::move(d.problem);
+        return d.ok;
+    };
     std::vector<std::string> warnings;
     if (!renderer.init(ro, error, warnings)) return fail("renderer: " + error);
     for (const auto& w : warnings) warn(w);
     timings.mark("renderer");
 
     // No sound device is no reason to stop: the recording twin stays in place.
-    std::string problem;
     engine::SdlMixerBackend* sound = nullptr;
-    if (auto mixer = engine::SdlMixerBackend::open(problem)) {
-        sound = mixer.get();
-        world.system<engine::AudioSystem>().setBackend(std::move(mixer));
+    if (OpenedSound opened = soundAhead.get(); opened.mixer) {
+        sound = opened.mixer.get();
+        world.system<engine::AudioSystem>().setBackend(std::move(opened.mixer));
     } else {
-        warn("sound: " + problem + "; the game runs without sound");
+        warn("sound: " + opened.problem + "; the game runs without sound");
     }
     timings.mark("sound");
 

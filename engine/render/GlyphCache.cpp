@@ -55,8 +55,8 @@ bool GlyphCache::open(const std::string& fontFile, std::string& error) {
         m_ascent[t] = static_cast<float>(TTF_FontAscent(fonts[t]));
         m_glyphs[t].clear();
     }
-    for (int t = 0; t < 2; ++t)
-        for (uint32_t c = 32; c < 127; ++c) glyph(c, t);
+    // Glyphs are drawn when first met: the first frame needs few of them, and
+    // one glyph takes a fraction of a millisecond.
     return true;
 }
 

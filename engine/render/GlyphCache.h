@@ -24,7 +24,7 @@ struct Glyph {
 
 // Glyphs rendered by SDL2_ttf into the shared atlas, at two raster sizes so
 // small and large text both stay crisp; others are scaled from the nearer
-// one. Printable ASCII is rendered at start, anything else when first met.
+// one. Each glyph is rendered when first met.
 // Without a usable font every glyph is a hollow box (the game stays usable
 // and the problem is reported once).
 class GlyphCache {

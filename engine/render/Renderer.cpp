@@ -214,6 +214,9 @@ Renderer::~Renderer() {
 
 bool Renderer::init(const Options& options, std::string& error, std::vector<std::string>& warnings) {
     m_options = options;
+    auto step = [&](const char* what) {
+        if (options.onStep) options.onStep(what);
+    };
     if (!m_meshInstanced.build("mesh", kMeshVertex, kMeshFragment, error, "#define INSTANCED\n") ||
         !m_meshSingle.build("mesh (single)", kMeshVertex, kMeshFragment, error) ||
         !m_sky.build("sky", kSkyVertex, kSkyFragment, error) ||
@@ -221,13 +224,15 @@ bool Renderer::init(const Options& options, std::string& error, std::vector<std:
         !m_particle.build("particle", kParticleVertex, kParticleFragment, error) ||
         !m_sprite.build("sprite", kSpriteVertex, kSpriteFragment, error))
         return false;
+    step("shaders");
 
     std::vector<SpriteImage> sprites;
     std::vector<const SpriteImage*> order; // what goes into the atlas, in order
     bool spritesLoaded = false;
-    if (!options.spritesFile.empty()) {
+    if (options.takeSprites || !options.spritesFile.empty()) {
         std::string problem;
-        if (!SpriteRasterizer::load(options.spritesFile, sprites, problem)) {
+        if (options.takeSprites ? !options.takeSprites(sprites, problem)
+                                : !SpriteRasterizer::load(options.spritesFile, sprites, problem)) {
             warnings.push_back("sprites: " + problem + "; images are drawn as plain rectangles");
         } else {
             spritesLoaded = true;
@@ -254,9 +259,12 @@ bool Renderer::init(const Options& options, std::string& error, std::vector<std:
                 warnings.push_back("sprites: the texture atlas is full; sprite \"" + s.name + "\" is drawn plain");
                 break;
             }
+    step("sprites");
     const std::string font = options.fontFile.empty() ? kDefaultFont : options.fontFile;
     if (std::string problem; !m_glyphs->open(font, problem)) warnings.push_back(problem);
+    step("font");
     m_atlas->upload();
+    step("upload");
 
     MeshData disc = MeshFactory::disc(), quad = MeshFactory::quad();
     disc.weld();

@@ -32,6 +32,12 @@ public:
         std::string spritesFile; // content/sprites.json
         std::string fontFile;    // a TTF font; empty: the default
         bool instancing = true;  // false: one draw call per shape (for comparison)
+        // Called as each step of init() ends ("shaders", "sprites", "font", "upload").
+        std::function<void(const char*)> onStep;
+        // Sprites drawn ahead (on another thread while the window opened),
+        // used instead of reading spritesFile: false with the problem when
+        // they could not be drawn.
+        std::function<bool(std::vector<SpriteImage>& sprites, std::string& problem)> takeSprites;
     };
     struct Stats {
         int drawCalls = 0;

@@ -1,6 +1,7 @@
 #include "engine/render/SpriteRasterizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/content/JsonReader.h"
 #include "engine/core/Math.h"
@@ -111,22 +113,26 @@ Vec2 rotate(Vec2 p, float degrees) {
     return {c * p.x - s * p.y, s * p.x + c * p.y};
 }
 
-float segmentDistance(Vec2 p, Vec2 a, Vec2 b) {
+float segmentDistance2(Vec2 p, Vec2 a, Vec2 b) {
     const Vec2 pa = p - a, ba = b - a;
     const float len2 = glm::dot(ba, ba);
     const float h = len2 > 0 ? std::clamp(glm::dot(pa, ba) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::length(pa - ba * h);
+    const Vec2 d = pa - ba * h;
+    return glm::dot(d, d);
 }
+
+float segmentDistance(Vec2 p, Vec2 a, Vec2 b) { return std::sqrt(segmentDistance2(p, a, b)); }
 
 // Signed distance to a closed polygon (negative inside), any winding.
 float polygonDistance(Vec2 p, const std::vector<Vec2>& v) {
-    float d = std::numeric_limits<float>::max();
+    float d2 = std::numeric_limits<float>::max();
     bool inside = false;
     for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i++) {
-        d = std::min(d, segmentDistance(p, v[j], v[i]));
+        d2 = std::min(d2, segmentDistance2(p, v[j], v[i]));
         if ((v[i].y > p.y) != (v[j].y > p.y) && p.x < (v[j].x - v[i].x) * (p.y - v[i].y) / (v[j].y - v[i].y) + v[i].x)
             inside = !inside;
     }
+    const float d = std::sqrt(d2);
     return inside ? -d : d;
 }
 
@@ -392,17 +398,40 @@ bool SpriteRasterizer::rasterize(const std::string& text, const std::string& fil
         reader.problem("", "expected an object with \"sprites\": {name: sprite, ...}");
         return false;
     }
-    std::vector<SpriteImage> result;
-    for (auto it = sprites->begin(); it != sprites->end(); ++it) {
-        const std::string path = JsonReader::at("/sprites", it.key());
+    // Sprites are independent: drawn on a few threads, reported in file order.
+    struct Job {
+        const std::string* name;
+        const json* value;
+        SpriteImage image;
+        std::optional<Problem> problem;
+    };
+    std::vector<Job> jobs;
+    for (auto it = sprites->begin(); it != sprites->end(); ++it) jobs.push_back(Job{&it.key(), &it.value(), {}, {}});
+    auto draw = [](Job& job) {
+        const std::string path = JsonReader::at("/sprites", *job.name);
         try {
-            if (it.key().empty()) throw Problem("/sprites", "a sprite needs a name");
-            result.push_back(parseSprite(it.key(), it.value(), path));
+            if (job.name->empty()) throw Problem("/sprites", "a sprite needs a name");
+            job.image = parseSprite(*job.name, *job.value, path);
         } catch (const Problem& p) {
-            reader.problem(p.path, p.what());
-        } catch (const json::exception& e) {
-            reader.problem(path, e.what());
+            job.problem = p;
+        } catch (const std::exception& e) {
+            job.problem = Problem(path, e.what());
         }
+    };
+    std::atomic<size_t> next{0};
+    auto worker = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < jobs.size();) draw(jobs[i]);
+    };
+    const unsigned helpers = std::min<unsigned>(std::thread::hardware_concurrency(), 4);
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < helpers && t < jobs.size(); ++t) threads.emplace_back(worker);
+    worker();
+    for (auto& t : threads) t.join();
+    std::vector<SpriteImage> result;
+    result.reserve(jobs.size());
+    for (Job& job : jobs) {
+        if (job.problem) reader.problem(job.problem->path, job.problem->what());
+        else result.push_back(std::move(job.image));
     }
     if (!reader.ok()) return false;
     out = std::move(result);

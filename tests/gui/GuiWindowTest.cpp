@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <set>
+#include <sstream>
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
@@ -213,6 +214,28 @@ TEST_F(GuiWindow, AScriptRunsInTheWindowAndItsScreenshotStepSavesTheWindow) {
     EXPECT_EQ(r["result"], "ok");
     ASSERT_EQ(r["snapshots"].size(), 1u);
     EXPECT_EQ(r["snapshots"][0]["label"], "end");
+}
+
+// Each step of the start is listed once, in the order it ends, with times that never go back.
+TEST_F(GuiWindow, TheTimingsLineListsEveryStepOfTheStartInOrder) {
+    last = GuiProcess::run({"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--timings", "--exit-after", "0.2"});
+    ASSERT_EQ(last.exitCode, 0) << last.output;
+    const auto at = last.output.find("timings: ");
+    ASSERT_NE(at, std::string::npos) << last.output;
+    std::istringstream line(last.output.substr(at + 9, last.output.find('\n', at) - at - 9));
+    std::vector<std::string> steps;
+    double previous = 0;
+    for (std::string item; std::getline(line, item, ',');) {
+        const auto ms = item.rfind(" ms");
+        const auto space = item.rfind(' ', ms - 1);
+        ASSERT_TRUE(ms != std::string::npos && space != std::string::npos) << item;
+        steps.push_back(item.substr(item.find_first_not_of(' '), space - item.find_first_not_of(' ')));
+        const double t = std::stod(item.substr(space + 1, ms - space - 1));
+        EXPECT_GE(t, previous) << item;
+        previous = t;
+    }
+    EXPECT_EQ(steps, (std::vector<std::string>{"set-up", "window", "shaders", "sprites", "font", "upload", "renderer",
+                                               "sound", "first scene", "first frame"}));
 }
 
 TEST_F(GuiWindow, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {

@@ -209,3 +209,41 @@ TEST(SpriteRasterizer, TheGamesSpritesAllDrawAndTheInterfaceFindsItsNames) {
 }
 
 } // namespace
+
+namespace {
+
+// Sprites are drawn on several threads; what comes back must not depend on which finished first.
+TEST(SpriteRasterizer, ManySpritesComeBackInFileOrderAndEveryBrokenOneIsListedInOrder) {
+    std::string doc = R"({"sprites": {)";
+    const int n = 40;
+    for (int i = 0; i < n; ++i) {
+        const bool broken = i % 9 == 4;
+        // Later sprites are smaller, so they tend to finish first.
+        const int size = 96 - 2 * i;
+        doc += (i ? ", " : "") + std::string("\"s") + std::to_string(100 + i) + "\": {\"size\": [" + std::to_string(size) +
+               ", " + std::to_string(size) + "], \"layers\": [" +
+               (broken ? R"({"shape": "blob"})" : R"({"shape": "circle", "center": [8, 8], "radius": 6})") + "]}";
+    }
+    doc += "}}";
+    std::vector<SpriteImage> out;
+    ContentProblems problems;
+    EXPECT_FALSE(SpriteRasterizer::rasterize(doc, "t.json", out, problems));
+    std::vector<std::string> paths;
+    for (const auto& p : problems) paths.push_back(p.path);
+    EXPECT_EQ(paths, (std::vector<std::string>{"/sprites/s104/layers/0/shape", "/sprites/s113/layers/0/shape",
+                                               "/sprites/s122/layers/0/shape", "/sprites/s131/layers/0/shape"}));
+
+    // Without the broken ones, every sprite comes back, in the file's order.
+    for (size_t at; (at = doc.find(R"({"shape": "blob"})")) != std::string::npos;)
+        doc.replace(at, 17, R"({"shape": "circle", "center": [8, 8], "radius": 6})");
+    std::string error;
+    ASSERT_TRUE(SpriteRasterizer::rasterize(doc, "t.json", out, error)) << error;
+    ASSERT_EQ(out.size(), static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(out[static_cast<size_t>(i)].name, "s" + std::to_string(100 + i));
+        EXPECT_EQ(out[static_cast<size_t>(i)].width, 96 - 2 * i);
+        EXPECT_EQ(alpha(out[static_cast<size_t>(i)], 8, 8), 255);
+    }
+}
+
+} // namespace
