@@ -146,6 +146,8 @@ struct TrackAhead {
     // Cost of running down a lane from z: near danger counts most.
     float cost(float lane, float z) const {
         auto overlapBounds = [&](const engine::Bounds& b, float& dz) {
+            // Spikes that have stayed under the road (their button not pressed) harm no one.
+            if (b.max.y < 0.05f) return false;
             if (b.max.x < lane - kHalfWidth || b.min.x > lane + kHalfWidth) return false;
             if (b.max.z < z - 1.0f || b.min.z > z + kLookAhead || b.min.y > 2.0f) return false;
             dz = std::max(0.0f, b.min.z - z);

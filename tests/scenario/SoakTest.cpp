@@ -15,19 +15,39 @@ json autoplay(const TempDir& dir, int levels, bool soak) {
     return json::parse(readFile(dir.path / "r.json"));
 }
 
-// A content edit that leaves level 1 unwinnable for a player who holds and
-// weaves through it fails here.
-TEST(Bot, WinsLevelOneOnTheFirstTry) {
+// The start of the game as the content makes it: a content edit that leaves
+// level 1 unwinnable for a player who holds and weaves through it, or the
+// first upgrade out of reach by the third level, fails here.
+TEST(Bot, WinsLevelOneOnTheFirstTryAndUpgradesByLevelThree) {
     TempDir dir;
-    const json rep = autoplay(dir, 1, false);
+    const json rep = autoplay(dir, 3, false);
     ASSERT_EQ(rep["result"], "ok") << rep.value("error", "");
     const json& s = rep["snapshots"][0];
     EXPECT_EQ(s["level"], 1);
     EXPECT_EQ(s["template"], "Level1");
+    EXPECT_EQ(s["try"], 1);
     EXPECT_EQ(s["outcome"], "won");
     EXPECT_GE(s["crowdAtCastle"].get<int>(), 20) << "steering for the allies gathers a crowd";
     EXPECT_EQ(s["profile"]["level"], 1) << "the win moved the level on";
     EXPECT_GT(s["coins"].get<int>(), 0);
+    bool upgraded = false;
+    for (const json& level : rep["snapshots"])
+        for (const json& e : level["errands"]) upgraded = upgraded || e.get<std::string>().rfind("upgrade ", 0) == 0;
+    EXPECT_TRUE(upgraded) << "the first upgrade is bought before the third run";
+}
+
+// The result panels' base payouts in the content: a win pays more than a loss.
+TEST(Bot, AWinPaysMoreThanALoss) {
+    const auto field = [](const char* prefab, const char* key) {
+        const json j = json::parse(readFile(std::filesystem::path(BR_CONTENT_DIR) / "Prefabs/UI" / prefab));
+        for (const json& c : j["components"])
+            if (c.contains(key)) return c[key].get<double>();
+        ADD_FAILURE() << prefab << " has no " << key;
+        return 0.0;
+    };
+    const double win = field("PanelWin.json", "cointGiftNomal"), loss = field("PanelLose.json", "cointGift");
+    EXPECT_GT(win, loss);
+    EXPECT_GT(loss, 0) << "a loss still pays something";
 }
 
 // Fifty levels from a fresh save: the soak's invariants hold after each
