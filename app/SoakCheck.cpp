@@ -11,16 +11,6 @@
 #include "game/core/infoPlayer.h"
 #include "game/run/eventLoadLevel.h"
 
-namespace {
-// Under AddressSanitizer freed memory waits in a quarantine that fills for
-// hundreds of megabytes: the resident size says nothing about leaks there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kMemoryMeasured = false;
-#else
-constexpr bool kMemoryMeasured = true;
-#endif
-} // namespace
-
 using json = nlohmann::ordered_json;
 
 namespace {
@@ -114,7 +104,7 @@ void SoakCheck::afterLevel(json& record) {
             violation(label, "live objects grew from " + std::to_string(m_baseObjects) + " to " + std::to_string(objects));
         if (calls > m_baseCalls + kCallSlack)
             violation(label, "pending calls and routines grew from " + std::to_string(m_baseCalls) + " to " + std::to_string(calls));
-        if (kMemoryMeasured && memory > m_baseMemory + kMemorySlackKb)
+        if (memory > m_baseMemory + kMemorySlackKb)
             violation(label, "memory grew from " + std::to_string(m_baseMemory) + " KiB to " + std::to_string(memory) + " KiB");
     }
     std::string difference;
