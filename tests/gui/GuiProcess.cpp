@@ -54,7 +54,9 @@ GuiProcess GuiProcess::run(const std::vector<std::string>& gameArgs, int timeout
     GuiProcess r;
     for (int attempt = 0; attempt < 4; ++attempt) {
         r = runOnce(gameArgs, timeoutSeconds, attempt);
-        if (haveDisplay() || r.output.find("Xvfb failed to start") == std::string::npos) break;
+        // xvfb-run replaces the game's exit code when its own start or clean-up fails
+        // (a busy machine, a server number taken meanwhile): run it again.
+        if (haveDisplay() || r.output.find("xvfb-run: error:") == std::string::npos) break;
         usleep(200000 * (attempt + 1));
     }
     return r;
