@@ -58,7 +58,9 @@ TEST(SoundSwitch, FlipsTheSavedSettingAndTheVolumeInEveryScene) {
             EXPECT_EQ(app.store().getInt("onOffSound"), expected);
             EXPECT_EQ(soundSwitch::on(), expected == 0);
             EXPECT_EQ(audio.listenerVolume(), expected == 0 ? 1.0f : 0.0f);
-            if (c.button) EXPECT_EQ(icon(), expected == 0 ? "iconSoundOn" : "iconSoundOff");
+            if (c.button) {
+                EXPECT_EQ(icon(), expected == 0 ? "iconSoundOn" : "iconSoundOff");
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "InProcessGame.h"
 #include "RunBinary.h"
 #include "app/Application.h"
 #include "app/EngineBridge.h"
@@ -29,35 +30,8 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr float kHoldX = 540, kHoldY = 1200;
 constexpr const char* kWin = "Canvas/PanelWin/";
 
-class ResultScreens : public ::testing::Test {
+class ResultScreens : public InProcessGame {
 protected:
-    TempDir dir;
-    std::unique_ptr<Application> app;
-
-    void SetUp() override {
-        Options o;
-        o.headless = true;
-        o.dataDir = (dir.path / "data").string();
-        o.contentDir = BR_CONTENT_DIR;
-        o.scene = "SampleScene";
-        app = std::make_unique<Application>(o);
-        std::string error;
-        ASSERT_TRUE(app->start(error)) << error;
-        bridge::setScreenSize(w(), 1080, 1920);
-        seconds(0.5);
-    }
-
-    engine::World& w() { return app->world(); }
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) app->step(kFrame);
-    }
-    bool click(const std::string& path) {
-        std::string why;
-        const bool ok = bridge::click(w(), path, why);
-        EXPECT_TRUE(ok) << path << ": " << why;
-        app->step(kFrame);
-        return ok;
-    }
     bool shown(panelType t) { return eventPanelGame::instance->isShown(t); }
     bool active(const std::string& path) {
         auto* o = w().findIncludingInactive(path);

@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "InProcessGame.h"
 #include "RunBinary.h"
 #include "app/Application.h"
 #include "app/EngineBridge.h"
@@ -36,36 +37,10 @@ constexpr const char* kDaily = "Canvas/PanelDaily/Frame/";
 constexpr const char* kSpin = "Canvas/PanelSpin/Popup/Frame/";
 constexpr const char* kChests = "Canvas/PanelGiftKey/Frame/";
 
-class RewardsWeek : public ::testing::Test {
+class RewardsWeek : public InProcessGame {
 protected:
-    TempDir dir;
-    std::unique_ptr<Application> app;
-
-    void SetUp() override {
-        Options o;
-        o.headless = true;
-        o.dataDir = (dir.path / "data").string();
-        o.contentDir = BR_CONTENT_DIR;
-        o.scene = "SampleScene";
-        o.clock = "2026-12-21T09:00:00"; // a Monday
-        app = std::make_unique<Application>(o);
-        std::string error;
-        ASSERT_TRUE(app->start(error)) << error;
-        bridge::setScreenSize(w(), 1080, 1920);
-        seconds(0.5);
-    }
-
-    engine::World& w() { return app->world(); }
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) app->step(kFrame);
-    }
-    bool click(const std::string& path) {
-        std::string why;
-        const bool ok = bridge::click(w(), path, why);
-        EXPECT_TRUE(ok) << path << ": " << why;
-        seconds(0.1);
-        return ok;
-    }
+    void SetUp() override { start("2026-12-21T09:00:00"); } // a Monday
+    bool click(const std::string& path) { return InProcessGame::click(path, 0.1); }
     bool shown(panelType t) { return eventPanelGame::instance->isShown(t); }
     bool active(const std::string& path) {
         auto* o = w().findIncludingInactive(path);
@@ -120,7 +95,9 @@ protected:
         ASSERT_FALSE(spin().isSpining);
         const std::string prize = text(std::string(kSpin) + "Reward/Amount");
         EXPECT_EQ(storedCoins() - before, amountOf(prize)) << "the prize shown is the prize stored: " << prize;
-        if (prize.empty()) EXPECT_EQ(menuProductShop::instance->listHatOpen.size(), hats + 1) << "a hat";
+        if (prize.empty()) {
+            EXPECT_EQ(menuProductShop::instance->listHatOpen.size(), hats + 1) << "a hat";
+        }
         seconds(3.1);
         click(std::string(kSpin) + "BtnClose");
     }

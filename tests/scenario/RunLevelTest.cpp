@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "InProcessGame.h"
 #include "RunBinary.h"
 #include "app/Application.h"
 #include "app/EngineBridge.h"
@@ -132,38 +133,8 @@ TEST(RunLevel, LevelOneFromTheMainPanelToTheEndOfTheTrack) {
 }
 
 // The same level in this process, where the crowd and the HUD can be looked at.
-class LevelOneInProcess : public ::testing::Test {
+class LevelOneInProcess : public InProcessGame {
 protected:
-    TempDir dir;
-    std::unique_ptr<Application> app;
-
-    void SetUp() override {
-        Options o;
-        o.headless = true;
-        o.dataDir = (dir.path / "data").string();
-        o.contentDir = BR_CONTENT_DIR;
-        o.scene = "SampleScene";
-        app = std::make_unique<Application>(o);
-        std::string error;
-        ASSERT_TRUE(app->start(error)) << error;
-        bridge::setScreenSize(w(), 1080, 1920);
-        seconds(0.5);
-    }
-    void TearDown() override {
-        if (app) {
-            EXPECT_EQ(w().failureCount(), 0) << "a callback failed: " << w().firstFailure();
-        }
-    }
-
-    engine::World& w() { return app->world(); }
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) app->step(kFrame);
-    }
-    void click(const std::string& path) {
-        std::string why;
-        ASSERT_TRUE(bridge::click(w(), path, why)) << why;
-        app->step(kFrame);
-    }
     engine::Vec3 carrier() { return Drag::instance->transform().position(); }
     float bar() { return eventPanelGamePlay::instance->imgProcessLevel->fillAmount(); }
     double endZ() { return castleManager::instance->posStartBattle->transform().position().z; }

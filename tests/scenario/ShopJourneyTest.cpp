@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "InProcessGame.h"
 #include "RunBinary.h"
 #include "app/Application.h"
 #include "app/EngineBridge.h"
@@ -21,35 +22,14 @@ constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kShop = "Canvas/PanelShop/Frame/";
 constexpr const char* kCards = "Canvas/PanelMain/MainMeta/Cards/";
 
-class ShopJourney : public ::testing::Test {
+class ShopJourney : public InProcessGame {
 protected:
-    TempDir dir;
-    std::unique_ptr<Application> app;
-
     void SetUp() override {
-        Options o;
-        o.headless = true;
-        o.dataDir = (dir.path / "data").string();
-        o.contentDir = BR_CONTENT_DIR;
-        o.scene = "SampleScene";
-        o.clock = "2026-12-23T09:30:00";
-        app = std::make_unique<Application>(o);
-        std::string error;
-        ASSERT_TRUE(app->start(error)) << error;
-        bridge::setScreenSize(w(), 1080, 1920);
-        seconds(0.5);
+        start("2026-12-23T09:30:00");
+        ASSERT_FALSE(HasFatalFailure());
         click("Canvas/PanelDaily/Frame/BtnClose");
     }
-
-    engine::World& w() { return app->world(); }
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) app->step(kFrame);
-    }
-    void click(const std::string& path) {
-        std::string why;
-        EXPECT_TRUE(bridge::click(w(), path, why)) << path << ": " << why;
-        seconds(0.1);
-    }
+    bool click(const std::string& path) { return InProcessGame::click(path, 0.1); }
     std::string text(const std::string& path) {
         engine::GameObject* o = w().findIncludingInactive(path);
         auto* t = o ? o->getComponent<engine::Text>() : nullptr;

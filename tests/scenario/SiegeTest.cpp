@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "InProcessGame.h"
 #include "RunBinary.h"
 #include "app/Application.h"
 #include "app/EngineBridge.h"
@@ -27,34 +28,12 @@ namespace {
 constexpr double kFrame = 1.0 / 60.0;
 constexpr float kHoldX = 540, kHoldY = 1200;
 
-class Siege : public ::testing::Test {
+class Siege : public InProcessGame {
 protected:
-    TempDir dir;
-    std::unique_ptr<Application> app;
-    double now = 0;
-
     void SetUp() override {
-        Options o;
-        o.headless = true;
-        o.dataDir = (dir.path / "data").string();
-        o.contentDir = BR_CONTENT_DIR;
-        o.scene = "SampleScene";
-        app = std::make_unique<Application>(o);
-        std::string error;
-        ASSERT_TRUE(app->start(error)) << error;
-        bridge::setScreenSize(w(), 1080, 1920);
-        seconds(0.5);
-        std::string why;
-        ASSERT_TRUE(bridge::click(w(), "Canvas/PanelDaily/Frame/BtnClose", why)) << why;
-        step();
-    }
-    engine::World& w() { return app->world(); }
-    void step() {
-        app->step(kFrame);
-        now += kFrame;
-    }
-    void seconds(double s) {
-        for (int i = 0, n = static_cast<int>(s / kFrame + 0.5); i < n; ++i) step();
+        start();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(click("Canvas/PanelDaily/Frame/BtnClose"));
     }
     bool shown(panelType t) { return eventPanelGame::instance->isShown(t); }
     GameManager& run() { return *GameManager::instancerManager; }
