@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/content/KindRules.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
@@ -78,10 +79,8 @@ void buildManager::describe(engine::TypeBuilder<buildManager>& t) {
                     if (d.coinMax[l] <= 0) r.fail(at + "/coinMax/" + std::to_string(l), "must be positive");
             }
         }
-        for (int k = 0; k < kTypeConstructionCount; ++k)
-            if (!seen[k])
-                r.fail("listDataConstruction",
-                       "no row for " + std::string(typeConstructionName(static_cast<typeConstruction>(k))));
+        engine::requireRowPerKind(r, "listDataConstruction", m.listDataConstruction, kTypeConstructionNames,
+                                  [](const dataConstruction& d) { return d.type; });
     });
 }
 

@@ -1,5 +1,7 @@
 #include "game/construction/dataPriceUpgrade.h"
 
+#include "engine/content/KindRules.h"
+
 #include "game/construction/constructionProfile.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventUpgrade.h"
@@ -22,10 +24,8 @@ void dataPriceUpgrade::describe(engine::TypeBuilder<dataPriceUpgrade>& t) {
                 r.fail("listDataPriceConstruction/" + std::to_string(i) + "/itemUpgrade",
                        "needs the build price and at least one upgrade price");
         }
-        for (int k = 0; k < kTypeConstructionCount; ++k)
-            if (!seen[k])
-                r.fail("listDataPriceConstruction",
-                       "no row for " + std::string(typeConstructionName(static_cast<typeConstruction>(k))));
+        engine::requireRowPerKind(r, "listDataPriceConstruction", d.listDataPriceConstruction, kTypeConstructionNames,
+                                  [](const auto& row) { return row.type; });
         if (d.countItemBuildOneSpawn < 0) r.fail("countItemBuildOneSpawn", "must not be negative");
     });
 }
