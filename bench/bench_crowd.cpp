@@ -12,15 +12,7 @@ namespace {
 
 void BM_RunFrameCrowd150(benchmark::State& state) {
     CrowdScene scene;
-    if (!scene.build(true)) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    const uint64_t before = g_allocations.load();
-    for (auto _ : state) scene.step();
-    const uint64_t allocations = g_allocations.load() - before;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    if (!stepCountingAllocations(state, scene, true)) return;
     state.counters["members"] = static_cast<double>(scene.guns.size());
     state.counters["bullets"] = static_cast<double>(scene.inFlight());
 }

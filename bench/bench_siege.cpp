@@ -74,15 +74,7 @@ struct SiegeScene {
 
 void siegeFrames(benchmark::State& state, bool deep) {
     SiegeScene scene;
-    if (!scene.build(deep)) {
-        state.SkipWithError(scene.error.c_str());
-        return;
-    }
-    const uint64_t before = g_allocations.load();
-    for (auto _ : state) scene.step();
-    const uint64_t allocations = g_allocations.load() - before;
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations()));
+    if (!stepCountingAllocations(state, scene, deep)) return;
     state.counters["members"] = static_cast<double>(GameManager::instancerManager->crowdCount());
     state.counters["defenders"] = static_cast<double>(scene.spawn->transform().childCount());
     state.counters["blood"] = static_cast<double>(

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/content/ComponentRegistry.h"
@@ -17,6 +18,11 @@ namespace {
 constexpr int kMaxLoopsPerStep = 4;
 
 bool inMask(uint32_t mask, int slot) { return (mask >> slot) & 1u; }
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 } // namespace
 
 Animator::~Animator() {
@@ -353,8 +359,20 @@ void Animator::applyPose(float dt) {
         GameObject* o = p.object.get();
         if (!o) continue;
         Transform& tr = o->transform();
-        tr.setLocalPosition(p.restPosition + off.move);
-        tr.setLocalRotation(p.restRotation * PoseLibrary::eulerToQuat(off.rotate));
+        // A value the transform already holds is not written again, so the
+        // part's pose stamp stays and what caches its world pose stays valid.
+        // Compared bit for bit: the transform ends exactly as if written.
+        const Vec3 position = p.restPosition + off.move;
+        if (!sameBits(tr.localPosition(), position)) tr.setLocalPosition(position);
+        if (p.hasPosed && sameBits(p.posedFrom, off.rotate)) {
+            if (!sameBits(tr.localRotation(), p.posedStored)) tr.setLocalRotation(p.posed);
+            continue;
+        }
+        p.posedFrom = off.rotate;
+        p.posed = p.restRotation * PoseLibrary::eulerToQuat(off.rotate);
+        tr.setLocalRotation(p.posed);
+        p.posedStored = tr.localRotation();
+        p.hasPosed = true;
     }
     m_appliedMask = write;
 }

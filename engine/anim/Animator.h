@@ -84,6 +84,12 @@ private:
         Ref<GameObject> object;
         Vec3 restPosition{0.0f};
         Quat restRotation{1, 0, 0, 0};
+        // The last rotation written, for the Euler offset it came from: most
+        // parts hold one angle for many frames.
+        Vec3 posedFrom{0.0f};
+        Quat posed{1, 0, 0, 0};     // restRotation * the offset, as handed to the transform
+        Quat posedStored{1, 0, 0, 0}; // what the transform made of it
+        bool hasPosed = false;
     };
 
     bool ready();

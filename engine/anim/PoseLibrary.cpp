@@ -151,10 +151,12 @@ void PoseLibrary::evaluate(PoseKind kind, float phase, const PoseParams& params,
 
 Quat PoseLibrary::eulerToQuat(const Vec3& d) {
     // Ry * Rx * Rz from half angles.
+    // Most parts swing about one axis: a zero angle has cosine 1 and sine
+    // itself (sign included), so skipping its sine and cosine changes no bit.
     const Vec3 h = d * (kDeg2Rad * 0.5f);
-    const float cx = std::cos(h.x), sx = std::sin(h.x);
-    const float cy = std::cos(h.y), sy = std::sin(h.y);
-    const float cz = std::cos(h.z), sz = std::sin(h.z);
+    const float cx = h.x == 0.0f ? 1.0f : std::cos(h.x), sx = h.x == 0.0f ? h.x : std::sin(h.x);
+    const float cy = h.y == 0.0f ? 1.0f : std::cos(h.y), sy = h.y == 0.0f ? h.y : std::sin(h.y);
+    const float cz = h.z == 0.0f ? 1.0f : std::cos(h.z), sz = h.z == 0.0f ? h.z : std::sin(h.z);
     return Quat(cx * cy * cz + sx * sy * sz, // w
                 sx * cy * cz + cx * sy * sz, // x
                 cx * sy * cz - sx * cy * sz, // y

@@ -1,5 +1,7 @@
 #include "engine/physics/Collider.h"
 
+#include <algorithm>
+
 #include "engine/content/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -22,9 +24,19 @@ void Collider::onDisable() {
     if (m_system) m_system->removeCollider(*this);
 }
 
-WorldShape Collider::worldShape() const {
+const WorldShape& Collider::worldShape() const {
     const Transform& t = transform();
-    return shapeAt(t.position(), t.rotation(), t.lossyScale());
+    uint64_t newest = 0;
+    for (const Transform* a = &t; a; a = a->parent()) newest = std::max(newest, a->poseStamp());
+    const Vec4 dims = dimensions();
+    if (m_cachedAt == 0 || newest > m_cachedAt || center != m_cachedCenter || dims != m_cachedDimensions) {
+        m_cachedShape = shapeAt(t.position(), t.rotation(), t.lossyScale());
+        m_cachedBounds = m_cachedShape.bounds();
+        m_cachedAt = Transform::poseCounter();
+        m_cachedCenter = center;
+        m_cachedDimensions = dims;
+    }
+    return m_cachedShape;
 }
 
 bool Collider::raycast(const Vec3& origin, const Vec3& direction, float maxDistance, float& distance) const {

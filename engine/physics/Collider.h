@@ -31,12 +31,17 @@ public:
     // The shape's own numbers (size, or radius, height and axis): with the
     // centre and the pose they decide whether the shape must be rebuilt.
     virtual Vec4 dimensions() const = 0;
-    // The shape in the world as the transforms stand now.
-    WorldShape worldShape() const;
+    // The shape in the world as the transforms stand now. Kept until a
+    // transform up the chain, the centre or the shape's numbers change, so
+    // asking again in one frame (queries, a bot looking ahead) is cheap.
+    const WorldShape& worldShape() const;
     // Built from a world pose (position, rotation, scale of the object).
     virtual WorldShape shapeAt(const Vec3& position, const Quat& rotation, const Vec3& scale) const = 0;
 
-    Bounds bounds() const { return worldShape().bounds(); }
+    Bounds bounds() const {
+        worldShape();
+        return m_cachedBounds;
+    }
     // The point of this collider nearest to a world point (the point itself
     // when it lies inside).
     Vec3 closestPoint(const Vec3& worldPoint) const { return worldShape().closestPoint(worldPoint); }
@@ -56,6 +61,11 @@ private:
     static constexpr uint32_t kNoProxy = 0xffffffffu;
     PhysicsSystem* m_system = nullptr;
     uint32_t m_proxy = kNoProxy;
+    mutable WorldShape m_cachedShape;
+    mutable Bounds m_cachedBounds;
+    mutable uint64_t m_cachedAt = 0; // the transforms' pose counter when built; 0: never
+    mutable Vec3 m_cachedCenter{0.0f};
+    mutable Vec4 m_cachedDimensions{0.0f};
 };
 
 } // namespace engine

@@ -257,6 +257,33 @@ TEST_F(AnimTest, PoseRestsOnThePartsOwnPose) {
     (void)a;
 }
 
+// The run holds the head at one angle: it is not written again while it
+// stands there (its pose stamp stays), but a part that someone else turned
+// is put back on the next frame, with exactly the rotation it had.
+TEST_F(AnimTest, AHeldPartIsLeftAloneUntilSomethingElseMovesIt) {
+    auto* o = world.createObject("runner");
+    auto* head = world.createObject("Head", &o->transform());
+    auto* leg = world.createObject("LegL", &o->transform());
+    animated(o, R"({"states": [{"name": "Run", "pose": "run", "duration": 1.0}]})");
+    run(0.1);
+    const engine::Quat held = head->transform().localRotation();
+    const uint64_t stamp = head->transform().poseStamp();
+    const uint64_t legStamp = leg->transform().poseStamp();
+    run(0.1);
+    EXPECT_EQ(head->transform().poseStamp(), stamp) << "an unchanged part keeps its stamp";
+    EXPECT_NE(leg->transform().poseStamp(), legStamp) << "a swinging part is posed every frame";
+    for (const Vec3 turn : {Vec3(0, 40, 0), Vec3(0, 0, 0)}) {
+        head->transform().setLocalEulerAngles(turn);
+        run(kStep);
+        const engine::Quat q = head->transform().localRotation();
+        EXPECT_TRUE(q.w == held.w && q.x == held.x && q.y == held.y && q.z == held.z)
+            << "turned to " << turn.y << ": " << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
+    head->transform().setLocalPosition(Vec3(0, 3, 0));
+    run(kStep);
+    expectVec3(head->transform().localPosition(), Vec3(0));
+}
+
 TEST_F(AnimTest, BlendEasesFromTheOldPoseIntoTheNew) {
     auto* o = world.createObject("o");
     auto* leg = world.createObject("LegL", &o->transform());

@@ -350,6 +350,23 @@ TEST_P(SettledStatic, IsMetWhereItStandsAfterAChange) {
     EXPECT_EQ(take(), (Lines{"wall solid mover", "mover solid wall"}));
 }
 
+// A collider's own shape is kept between questions: after any of the
+// changes it must be the shape built afresh from the transforms.
+TEST_P(SettledStatic, AskedAgainGivesTheShapeAfterTheChange) {
+    GameObject* grandparent = world.createObject("grandparent");
+    GameObject* parent = world.createObject("parent", &grandparent->transform());
+    GameObject* wall = object("wall", {0, 0, 10}, &parent->transform());
+    engine::BoxCollider* wallBox = box(wall);
+    const engine::Bounds before = wallBox->bounds();
+    GetParam().change(*grandparent, *wall, *wallBox);
+    const engine::Transform& t = wall->transform();
+    const engine::Bounds fresh = wallBox->shapeAt(t.position(), t.rotation(), t.lossyScale()).bounds();
+    const engine::Bounds asked = wallBox->bounds();
+    EXPECT_FALSE(asked.min == before.min && asked.max == before.max) << "the change moves the wall";
+    EXPECT_EQ(asked.min, fresh.min);
+    EXPECT_EQ(asked.max, fresh.max);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Physics, SettledStatic,
     ::testing::Values(
