@@ -51,7 +51,8 @@ void allyPlayer::join() {
         transform().setSiblingIndex(0);
     }
     if (SoundManager* sound = SoundManager::instance.get())
-        sound->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipConnectAllies);
+        // A group joining in a few frames is heard as whole blips, not one cut short again and again.
+        sound->runSoundUnlessPlaying(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipConnectAllies);
     playerManager* player = playerManager::instance.get();
     const int skin = infoPlayer::skinSelect;
     if (player && skin >= 0 && skin < static_cast<int>(player->materialsSkins.size()))

@@ -26,6 +26,7 @@ void buildManager::describe(engine::TypeBuilder<buildManager>& t) {
         .field("panelLoadingGame", &buildManager::panelLoadingGame)
         .field("audioSource", &buildManager::audioSource)
         .field("audioSourceMusic", &buildManager::audioSourceMusic)
+        .field("audioSourcesMore", &buildManager::audioSourcesMore)
         .field("audioClipCoin", &buildManager::audioClipCoin)
         .field("audioClipBuild", &buildManager::audioClipBuild)
         .field("audioClipBuildFinish", &buildManager::audioClipBuildFinish)
@@ -255,15 +256,38 @@ void buildManager::eventBackGamePlay() {
         engine::Log::error("buildManager: no loading panel (eventLoadingInGame) in the scene");
 }
 
+engine::AudioSource* buildManager::freePlayer() {
+    std::vector<engine::AudioSource*> players;
+    if (auto* a = audioSource.get()) players.push_back(a);
+    for (auto& r : audioSourcesMore)
+        if (auto* a = r.get()) players.push_back(a);
+    if (players.empty()) return nullptr;
+    // Forget players that fell silent or are gone.
+    std::erase_if(m_byAge, [&](engine::AudioSource* a) {
+        return std::find(players.begin(), players.end(), a) == players.end() || !a->isPlaying();
+    });
+    engine::AudioSource* pick = nullptr;
+    for (auto* a : players)
+        if (!a->isPlaying()) {
+            pick = a;
+            break;
+        }
+    if (!pick) pick = m_byAge.empty() ? players.front() : m_byAge.front();
+    std::erase(m_byAge, pick);
+    m_byAge.push_back(pick);
+    return pick;
+}
+
 void buildManager::runSound(std::string nameSound) {
-    engine::AudioSource* src = audioSource.get();
-    if (!src) return;
     const engine::ClipName* clip = nameSound == "coin"          ? &audioClipCoin
                                    : nameSound == "build"       ? &audioClipBuild
                                    : nameSound == "buildFinish" ? &audioClipBuildFinish
                                    : nameSound == "click"       ? &audioClipClick
                                    : nameSound == "getCoin"     ? &audioClipGetCoin
                                                                 : nullptr;
-    if (clip) src->setClip(*clip);
+    if (clip) m_lastClip = *clip;
+    engine::AudioSource* src = freePlayer();
+    if (!src) return;
+    if (!m_lastClip.empty()) src->setClip(m_lastClip);
     src->play();
 }

@@ -27,6 +27,9 @@ public:
     int isBuild = 0;
     engine::Ref<engine::AudioSource> audioSource;
     engine::Ref<engine::AudioSource> audioSourceMusic; // plays by itself
+    // More players beside audioSource, so a build sound is not cut off by the
+    // click or coin that follows it: a sound goes to the first silent one.
+    std::vector<engine::Ref<engine::AudioSource>> audioSourcesMore;
     engine::ClipName audioClipCoin;
     engine::ClipName audioClipBuild;
     engine::ClipName audioClipBuildFinish;
@@ -59,7 +62,9 @@ public:
     void eventOpenClosePanelUpgrade(bool isOpen);
     void setupUI(bool isOpen);
     void eventBackGamePlay();
-    // "coin", "build", "buildFinish", "click", "getCoin"; any other name replays the clip set.
+    // "coin", "build", "buildFinish", "click", "getCoin"; any other name replays the clip set last.
+    // Plays on the first silent player (audioSource, then audioSourcesMore);
+    // with all of them busy, on the one that started longest ago.
     void runSound(std::string nameSound);
     void updateCoinText();
     void updateItemBuild();
@@ -72,4 +77,7 @@ public:
 
 private:
     engine::Routine setPosCamera(typeConstruction type);
+    engine::AudioSource* freePlayer();
+    engine::ClipName m_lastClip;
+    std::vector<engine::AudioSource*> m_byAge; // busy players, oldest start first
 };

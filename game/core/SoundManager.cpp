@@ -61,6 +61,16 @@ void SoundManager::runSound(typeAudioSource typeAudio, typeAudioClip typeClip) {
     src->play();
 }
 
+bool SoundManager::isPlayingClip(typeAudioSource typeAudio, typeAudioClip typeClip) const {
+    const engine::AudioSource* src = getAudioSource(typeAudio);
+    const engine::ClipName* clip = getAudioClip(typeClip);
+    return src && clip && src->isPlaying() && src->clip.name == clip->name;
+}
+
+void SoundManager::runSoundUnlessPlaying(typeAudioSource typeAudio, typeAudioClip typeClip) {
+    if (!isPlayingClip(typeAudio, typeClip)) runSound(typeAudio, typeClip);
+}
+
 void SoundManager::stopSound(typeAudioSource typeAudio) {
     if (engine::AudioSource* src = getAudioSource(typeAudio)) src->stop();
 }

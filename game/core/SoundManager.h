@@ -27,6 +27,12 @@ public:
     // Puts the clip on the channel's player and starts it from the beginning,
     // cutting off what that channel was playing. Unknown channel or clip: nothing.
     void runSound(typeAudioSource typeAudio, typeAudioClip typeClip);
+    // As runSound, but leaves the channel alone while it is still playing this
+    // very clip: a burst of the same event (ten allies joining in a few
+    // frames) is heard as whole sounds, not as one restarted over and over.
+    void runSoundUnlessPlaying(typeAudioSource typeAudio, typeAudioClip typeClip);
+    // The channel is playing this clip now.
+    bool isPlayingClip(typeAudioSource typeAudio, typeAudioClip typeClip) const;
     void stopSound(typeAudioSource typeAudio);
     // First row of that kind, in list order; null when none.
     engine::AudioSource* getAudioSource(typeAudioSource typeAudio) const;

@@ -92,7 +92,11 @@ void eventSpin::describe(engine::TypeBuilder<eventSpin>& t) {
         .field("listIdHatRandom", &eventSpin::listIdHatRandom)
         .field("isSpinWithVideo", &eventSpin::isSpinWithVideo)
         .field("isSpining", &eventSpin::isSpining)
-        .field("titleFreeSpin", &eventSpin::titleFreeSpin);
+        .field("titleFreeSpin", &eventSpin::titleFreeSpin)
+        .field("titleTimeMain", &eventSpin::titleTimeMain)
+        .field("txtTimeMain", &eventSpin::txtTimeMain)
+        .field("titleHatReward", &eventSpin::titleHatReward)
+        .field("txtHatReward", &eventSpin::txtHatReward);
     t.op("eventOpenClose", &eventSpin::eventOpenClose).op("clickSpin", &eventSpin::clickSpin);
     t.rule([](const eventSpin& s, engine::RuleReport& r) {
         if (s.listDataSpin.empty()) r.fail("listDataSpin", "needs at least one segment");
@@ -125,7 +129,7 @@ void eventSpin::start() {
     if (isSpinReward != 0) {
         timeRemaining = clampSpinWait(engine::Prefs::getFloat(storeKey::timeRemaining), timeCount);
         invokeRepeating(kCountDown, 0, 1, [this] { countDownTimeOnline(); });
-        show(titleFreeSpin, true);
+        showWait(true);
     }
 }
 
@@ -181,15 +185,15 @@ void eventSpin::updateBtnSpin() {
     };
     if (isSpinReward != 0) {
         if (auto* img = imgButton.get(); img && !isSpining) img->sprite = sprSpinVideo;
-        show(titleFreeSpin, true);
+        showWait(true);
         enableSpin();
         isSpinWithVideo = true;
         return;
     }
     if (isSpinWithVideo) return;
     if (auto* img = imgButton.get(); img && !isSpining) img->sprite = sprSpinFree;
-    if (auto* t = txtTime.get()) t->text.clear();
-    show(titleFreeSpin, false);
+    setTimeText(strEmpty);
+    showWait(false);
     enableSpin();
     isSpinWithVideo = false;
 }
@@ -260,6 +264,7 @@ void eventSpin::showReward(int indexReward) {
     if (indexReward < 0 || indexReward >= static_cast<int>(listDataSpin.size())) indexReward = 0;
     const dataSpin& seg = listDataSpin[static_cast<size_t>(indexReward)];
     show(panelReward, true);
+    show(titleHatReward, false);
     if (auto* l = lightReward.get()) engine::Tween::scaleTo(l->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
     sound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipRewardSpin);
 
@@ -271,8 +276,12 @@ void eventSpin::showReward(int indexReward) {
         if (shop) id = indexhatRandom(world().random(), shop->listDataProductHat, shop->listHatOpen, infoPlayer::level,
                                       &listIdHatRandom);
         if (id) {
+            const menuProduct& hat = shop->listDataProductHat[static_cast<size_t>(*id)];
             if (auto* t = txtReward.get()) t->text = strEmpty;
-            if (auto* img = iconReward.get()) img->sprite = shop->listDataProductHat[static_cast<size_t>(*id)].sprIcon;
+            if (auto* img = iconReward.get()) img->sprite = hat.sprIcon;
+            // The icon alone does not say what was won.
+            show(titleHatReward, true);
+            if (auto* t = txtHatReward.get()) t->text = hat.nameItem;
             shop->grant(typeShop::Hat, *id);
             coins = 0;
         } else {
@@ -312,7 +321,7 @@ void eventSpin::eventResetRunTimeOnline() {
     timeRemaining = timeCount;
     engine::Prefs::setFloat(storeKey::timeRemaining, timeRemaining);
     invokeRepeating(kCountDown, 0, 1, [this] { countDownTimeOnline(); });
-    show(titleFreeSpin, true);
+    showWait(true);
 }
 
 void eventSpin::countDownTimeOnline() {
@@ -329,10 +338,20 @@ void eventSpin::countDownTimeOnline() {
         isSpinWithVideo = false;
         updateBtnSpin();
     }
-    if (auto* t = txtTime.get()) t->text = strEmpty;
-    show(titleFreeSpin, false);
+    setTimeText(strEmpty);
+    showWait(false);
+}
+
+void eventSpin::showWait(bool on) {
+    show(titleFreeSpin, on);
+    show(titleTimeMain, on);
+}
+
+void eventSpin::setTimeText(const std::string& text) {
+    if (auto* t = txtTime.get()) t->text = text;
+    if (auto* t = txtTimeMain.get()) t->text = text;
 }
 
 void eventSpin::DisplayTime(float timeToDisplay) {
-    if (auto* t = txtTime.get()) t->text = spinTimeText(timeToDisplay);
+    setTimeText(spinTimeText(timeToDisplay));
 }

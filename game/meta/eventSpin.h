@@ -68,6 +68,13 @@ public:
     bool isSpinWithVideo = false;
     bool isSpining = false;
     engine::Ref<engine::GameObject> titleFreeSpin;
+    // The wait shown on the main panel's spin button too, so the player sees
+    // when the next free spin comes without opening the wheel.
+    engine::Ref<engine::GameObject> titleTimeMain;
+    engine::Ref<engine::Text> txtTimeMain;
+    // The caption of a hat prize: what was won, by name.
+    engine::Ref<engine::GameObject> titleHatReward;
+    engine::Ref<engine::Text> txtHatReward;
 
     static constexpr float kTurnSeconds = 8.0f;
     static constexpr float kRewardSeconds = 3.0f;
@@ -104,6 +111,8 @@ private:
     // `early` puts the wheel at once where it would have stopped.
     void finishTurn(bool early);
     void storeWait();
+    void showWait(bool on);
+    void setTimeText(const std::string& text);
     bool m_waitingVideo = false;
     int m_pending = -1;
 };

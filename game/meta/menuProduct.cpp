@@ -7,5 +7,6 @@ void menuProduct::describe(engine::TypeBuilder<menuProduct>& t) {
         .field("levelOpenItem", &menuProduct::levelOpenItem)
         .field("indexDaily", &menuProduct::indexDaily)
         .field("isPreOwned", &menuProduct::isPreOwned)
-        .field("id", &menuProduct::id);
+        .field("id", &menuProduct::id)
+        .field("nameItem", &menuProduct::nameItem);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/content/TypeInfo.h"
 
 // One row of the cosmetic catalogue. `id` is the row's position in its
@@ -11,6 +13,7 @@ struct menuProduct {
     int indexDaily = 0;    // k > 0: given by the daily calendar, open once indexGiftDaily >= k
     bool isPreOwned = false;
     int id = 0;
+    std::string nameItem; // shown where a prize names what was won
 
     // A row the player can pay for or unlock by videos.
     bool isPurchasable() const { return indexDaily == 0 && !isPreOwned; }

@@ -42,8 +42,10 @@ TEST(CrowdLevel, LevelTwoGrowsTheCrowdAndAWallCostsOneMember) {
     EXPECT_EQ(start["crowd"], 1);
     const int grown = before["crowd"].get<int>();
     EXPECT_GE(grown, 8) << "two groups of allies joined";
-    // One join sound per ally; the track's hazards may have taken some on the way.
-    EXPECT_EQ(count(before["sounds"], "audioClipConnectAllies") - count(before["sounds"], "audioClipDie"), grown - 1);
+    // Each group is heard; allies joining while the join sound still plays do not restart it.
+    const int joins = count(before["sounds"], "audioClipConnectAllies");
+    EXPECT_GE(joins, 2);
+    EXPECT_LT(joins, grown - 1) << "a group joining together is not one restarted sound per ally";
     EXPECT_EQ(count(before["sounds"], "audioClipShooting"), 0) << "no duel yet";
 
     EXPECT_EQ(count(after["sounds"], "audioClipDie"), 0) << "no hazard on this stretch";

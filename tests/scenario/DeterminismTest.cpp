@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 1737725549313626375ull;
+constexpr uint64_t kExpected = 7055648284742920227ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {

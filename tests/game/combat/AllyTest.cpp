@@ -69,6 +69,27 @@ TEST_F(Ally, JoinsOnceWhenTwoMembersTouchItInOneStep) {
     EXPECT_THAT(sounds(), ElementsAre("audioSourceInGame/audioClipConnectAllies/play")) << "one join, one sound";
 }
 
+TEST_F(Ally, AGroupJoiningTogetherIsHeardAsWholeSoundsNotRestartedOnes) {
+    // Five allies touched in one step; the join sound (one second here) plays once, to its end.
+    std::vector<allyPlayer*> group;
+    for (int i = 0; i < 5; ++i) group.push_back(ally({-1.0f + 0.5f * static_cast<float>(i), 0, 6}, "ally" + std::to_string(i)));
+    frames(1);
+    sounds();
+    for (auto* a : group) a->onTriggerEnter(*player->getComponent<engine::Collider>());
+    EXPECT_THAT(sounds(), ElementsAre("audioSourceInGame/audioClipConnectAllies/play"));
+    auto* channel = sound->getAudioSource(typeAudioSource::audioSourceInGame);
+    seconds(0.5);
+    EXPECT_TRUE(channel->isPlaying()) << "not cut short by the later joins";
+
+    // Another event on the channel still cuts in, and a join after it is heard again.
+    sound->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipKey);
+    ally({0, 0, 8}, "late")->onTriggerEnter(*player->getComponent<engine::Collider>());
+    EXPECT_THAT(sounds(), ElementsAre("audioSourceInGame/audioClipKey/play", "audioSourceInGame/audioClipConnectAllies/play"));
+    seconds(1.1);
+    ally({0, 0, 9}, "later")->onTriggerEnter(*player->getComponent<engine::Collider>());
+    EXPECT_THAT(sounds(), ElementsAre("audioSourceInGame/audioClipConnectAllies/play")) << "the first blip has ended";
+}
+
 TEST_F(Ally, DiesOutOfTheCrowdAndLeavesTheCrowdsActions) {
     auto* a = joined({1, 0, 0});
     ASSERT_EQ(crowd->transform().childCount(), 2u);

@@ -106,6 +106,24 @@ TEST_F(Buildings, SoundsPlayByNameAndAnUnknownNameReplaysTheLastClip) {
                                       "audio/clip5/play", "audio/clip5/play"));
 }
 
+TEST_F(Buildings, ABuildSoundIsNotCutOffByTheSoundsThatFollowIt) {
+    buildScene(false);
+    auto* more1 = w().createObject("audio2")->addComponent<engine::AudioSource>();
+    auto* more2 = w().createObject("audio3")->addComponent<engine::AudioSource>();
+    manager->audioSourcesMore = {more1, more2};
+    sounds();
+    manager->runSound("build");
+    manager->runSound("click");
+    manager->runSound("buildFinish");
+    EXPECT_THAT(sounds(), ElementsAre("audio/clip2/play", "audio2/clip1/play", "audio3/clip3/play"));
+    EXPECT_TRUE(manager->audioSource->isPlaying()) << "the build sound plays on";
+    // All three busy: the one that started first gives way.
+    manager->runSound("coin");
+    EXPECT_THAT(sounds(), ElementsAre("audio/clip5/play"));
+    manager->runSound("nonsense");
+    EXPECT_THAT(sounds(), ElementsAre("audio2/clip5/play")) << "an unknown name replays the clip set last";
+}
+
 std::vector<std::string> ruleFields(const buildManager& m) {
     const auto* type = engine::ComponentRegistry::instance().find("buildManager");
     engine::RuleReport report;

@@ -233,6 +233,27 @@ TEST_F(Spin, TheWaitRunsOutToAFreeSpin) {
     EXPECT_FALSE(spin->isSpinWithVideo);
 }
 
+TEST_F(Spin, TheMainPanelsSpinButtonCountsTheWaitDownToo) {
+    buildSpin();
+    auto* pill = w().createObject("countdown");
+    spin->titleTimeMain = pill;
+    spin->txtTimeMain = w().createObject("time", &pill->transform())->addComponent<engine::Text>();
+    spin->timeCount = 5;
+    force(firstSegment(false));
+    openPanel();
+    spin->clickSpin();
+    seconds(8.2);
+    EXPECT_TRUE(pill->activeSelf());
+    EXPECT_EQ(spin->txtTimeMain->text, "00:04");
+    seconds(2);
+    EXPECT_EQ(spin->txtTimeMain->text, spin->txtTime->text) << "both say the same";
+    EXPECT_NE(spin->txtTimeMain->text, "00:04") << "it counts down";
+    seconds(4.5);
+    ASSERT_EQ(spin->isSpinReward, 0);
+    EXPECT_FALSE(pill->activeSelf()) << "a free spin is ready: the badge says so, no time";
+    EXPECT_EQ(spin->txtTimeMain->text, "");
+}
+
 TEST_F(Spin, VideoSpinWhileWaitingPaysAndLeavesTheWait) {
     buildSpin();
     force(firstSegment(false));
@@ -347,6 +368,7 @@ TEST_F(Spin, ClosingMidTurnPaysThePrizeOnce) {
 }
 
 TEST_F(Spin, HatSegmentGivesAHatOrNamesTheCoinsWhenNoneIsLeft) {
+    for (auto& row : catalogue->listDataProductHat) row.nameItem = "Hat no. " + std::to_string(row.id);
     buildSpin();
     const int seg = firstSegment(true);
     ASSERT_GE(seg, 0) << "the wheel has a hat segment";
@@ -362,6 +384,8 @@ TEST_F(Spin, HatSegmentGivesAHatOrNamesTheCoinsWhenNoneIsLeft) {
     EXPECT_EQ(Prefs::getInt("HatOpen" + std::to_string(id)), 1);
     EXPECT_EQ(spin->iconReward->sprite.name, "hatIcon" + std::to_string(id));
     EXPECT_EQ(spin->txtReward->text, "");
+    EXPECT_TRUE(spin->titleHatReward->activeSelf()) << "the prize says what it is";
+    EXPECT_EQ(spin->txtHatReward->text, catalogue->listDataProductHat[static_cast<size_t>(id)].nameItem);
     EXPECT_EQ(infoPlayer::cointPlayer, 0);
     EXPECT_EQ(infoPlayer::hatSelect, 0) << "owned, not worn";
 
@@ -372,6 +396,7 @@ TEST_F(Spin, HatSegmentGivesAHatOrNamesTheCoinsWhenNoneIsLeft) {
     EXPECT_EQ(infoPlayer::cointPlayer, bestCoins());
     EXPECT_EQ(spin->txtReward->text, "+" + std::to_string(bestCoins()));
     EXPECT_EQ(spin->iconReward->sprite.name, "coin");
+    EXPECT_FALSE(spin->titleHatReward->activeSelf()) << "no hat caption over coins";
     EXPECT_EQ(catalogue->listHatOpen.size(), owned + 2);
 }
 
