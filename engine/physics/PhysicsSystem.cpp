@@ -11,6 +11,11 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kValid = 1;
+constexpr uint32_t kBody = 2; // the entry belongs to a body (else: a static collider on the move)
+// Steps a static collider that has moved stays among the body entries after
+// it stopped, before it goes back to the lanes: a swinging hazard would
+// otherwise rebuild the lanes every step.
+constexpr uint32_t kSettleSteps = 30;
 
 inline uint64_t mix64(uint64_t k) {
     k ^= k >> 33;
@@ -238,6 +243,7 @@ void PhysicsSystem::refreshProxies() {
         const bool pending = base.pendingDestroy || c->gameObject().isPendingDestroy();
         p.trigger = c->isTrigger;
         const Vec4 dims = c->dimensions();
+        const bool wasBuilt = p.built;
         const bool moved = !p.built || std::max(base.stamp, t.poseStamp()) > p.builtAt;
         bool rebuilt = false;
         if (moved || c->center != p.builtCenter || dims != p.builtDimensions) {
@@ -266,12 +272,24 @@ void PhysicsSystem::refreshProxies() {
         p.body = body;
         live += p.valid;
         const bool isStatic = !body && p.valid;
-        if (isStatic != p.inStatics || (isStatic && rebuilt)) m_staticsDirty = true;
-        if (body && !p.inSap) {
+        // A static collider posed again after its first pose is on the move:
+        // it is met along z with the bodies until it has settled.
+        if (!isStatic) {
+            p.moving = false;
+        } else if (rebuilt && wasBuilt) {
+            p.moving = true;
+            p.stillSteps = 0;
+        } else if (p.moving && ++p.stillSteps >= kSettleSteps) {
+            p.moving = false;
+        }
+        const bool inLanes = isStatic && !p.moving;
+        if (inLanes != p.inStatics || (inLanes && rebuilt)) m_staticsDirty = true;
+        const bool inSap = body || p.moving;
+        if (inSap && !p.inSap) {
             m_sap.push_back(SapEntry{0, 0, 0, 0, 0, 0, slot, 0});
             p.inSap = true;
             ++m_addedSinceSort;
-        } else if (!body && p.inSap) {
+        } else if (!inSap && p.inSap) {
             m_needsCompaction = true;
         }
     }
@@ -282,7 +300,7 @@ void PhysicsSystem::refreshSap() {
     if (m_needsCompaction) {
         std::erase_if(m_sap, [&](const SapEntry& e) {
             Proxy& p = m_proxies[e.proxy];
-            const bool out = !p.collider || !p.body;
+            const bool out = !p.collider || (!p.body && !p.moving);
             if (out) p.inSap = false;
             return out;
         });
@@ -297,7 +315,7 @@ void PhysicsSystem::refreshSap() {
         e.maxY = b.max.y;
         e.minZ = b.min.z;
         e.maxZ = b.max.z;
-        e.flags = p.valid ? kValid : 0;
+        e.flags = (p.valid ? kValid : 0) | (p.body ? kBody : 0);
     }
 }
 
@@ -313,13 +331,13 @@ void PhysicsSystem::rebuildStatics() {
     // Keep the order of the last build (it changes little) and re-sort it.
     std::erase_if(m_staticOrder, [&](uint32_t slot) {
         Proxy& p = m_proxies[slot];
-        const bool out = !p.collider || p.body || !p.valid;
+        const bool out = !p.collider || p.body || !p.valid || p.moving;
         if (out) p.inStatics = false;
         return out;
     });
     for (uint32_t slot = 0; slot < m_proxies.size(); ++slot) {
         Proxy& p = m_proxies[slot];
-        if (p.collider && !p.body && p.valid && !p.inStatics) {
+        if (p.collider && !p.body && p.valid && !p.moving && !p.inStatics) {
             p.inStatics = true;
             m_staticOrder.push_back(slot);
         }
@@ -467,12 +485,13 @@ void PhysicsSystem::sweep() {
     };
     const SapEntry* sap = m_sap.data();
     const size_t n = m_sap.size();
-    // Bodies against bodies: along z.
+    // Bodies against bodies and against static colliders on the move: along
+    // z. Two static colliders never meet.
     for (size_t i = 0; i < n; ++i) {
         const SapEntry& e = sap[i];
         if (!(e.flags & kValid)) continue;
         for (size_t j = i + 1; j < n && sap[j].minZ <= e.maxZ; ++j)
-            if (sap[j].flags & kValid) test(e, sap[j]);
+            if ((sap[j].flags & kValid) && ((e.flags | sap[j].flags) & kBody)) test(e, sap[j]);
     }
     // Bodies against static colliders: in each lane a body spans, from the
     // first static collider that can still reach it. The bodies come in
@@ -484,7 +503,7 @@ void PhysicsSystem::sweep() {
         std::copy(m_laneStart.begin(), m_laneStart.end() - 1, m_laneCursor.begin());
         for (size_t i = 0; i < n; ++i) {
             const SapEntry& e = sap[i];
-            if (!(e.flags & kValid) || e.maxX < m_laneX0 || e.minX > x1) continue;
+            if ((e.flags & (kValid | kBody)) != (kValid | kBody) || e.maxX < m_laneX0 || e.minX > x1) continue;
             const int lo = laneOf(e.minX), hi = laneOf(e.maxX);
             for (int l = lo; l <= hi; ++l) {
                 const auto lane = static_cast<size_t>(l);

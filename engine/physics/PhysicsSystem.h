@@ -26,7 +26,9 @@ class World;
 // axis z (sweep and prune: the order changes little between steps, so an
 // insertion pass re-sorts it); static ones sit in lanes across x, each sorted
 // by z and rebuilt only when a static collider changed, so a body meets only
-// the static colliders of its own lanes. Only pairs whose bounds meet, at
+// the static colliders of its own lanes. A static collider that keeps moving
+// (a swinging hazard) is sorted with the bodies instead until it has been
+// still for a while, so it does not rebuild the lanes every step. Only pairs whose bounds meet, at
 // least one of which belongs to a rigid body, and not both to the same body,
 // get the exact shape test. Overlapping
 // pairs are remembered; a pair that was not overlapping in the previous step
@@ -91,6 +93,8 @@ private:
         bool valid = false;
         bool inSap = false;     // among the body entries
         bool inStatics = false; // in the static lanes
+        bool moving = false;    // static, posed again lately: among the body entries instead
+        uint32_t stillSteps = 0; // steps since a moving static collider last moved
     };
     struct SapEntry {
         float minZ, maxZ, minX, maxX, minY, maxY;

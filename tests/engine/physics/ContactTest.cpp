@@ -408,7 +408,7 @@ TEST_F(PhysicsTest, AStaticColliderReparentedUnderABodyBecomesPartOfIt) {
 
 // Whatever the lanes and the posing skip, the step must see exactly the overlaps
 // that testing every pair by hand finds, while static colliders settle, move,
-// change size, switch off and arrive.
+// change size, switch off, arrive and, having moved, stand still again.
 TEST_F(PhysicsTest, OverlapsMatchEveryPairTestedByHand) {
     engine::Random rnd(11);
     GameObject* level = world.createObject("level");
@@ -446,6 +446,7 @@ TEST_F(PhysicsTest, OverlapsMatchEveryPairTestedByHand) {
                 o->transform().setPosition({rnd.range(-40.0f, 40.0f), 0, rnd.range(0.0f, 60.0f)});
                 statics.push_back(box(o, {rnd.range(0.5f, 2.0f), 1.0f, rnd.range(0.5f, 2.0f)}));
             }
+        if (round == 7) step(40); // the statics that moved have stood still long enough to settle
         step();
         all.clear();
         for (GameObject* m : movers) all.push_back(m->getComponent<Collider>());
