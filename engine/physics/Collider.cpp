@@ -26,16 +26,23 @@ void Collider::onDisable() {
 
 const WorldShape& Collider::worldShape() const {
     const Transform& t = transform();
-    uint64_t newest = 0;
-    for (const Transform* a = &t; a; a = a->parent()) newest = std::max(newest, a->poseStamp());
+    const uint64_t now = Transform::poseCounter();
     const Vec4 dims = dimensions();
-    if (m_cachedAt == 0 || newest > m_cachedAt || center != m_cachedCenter || dims != m_cachedDimensions) {
-        m_cachedShape = shapeAt(t.position(), t.rotation(), t.lossyScale());
-        m_cachedBounds = m_cachedShape.bounds();
-        m_cachedAt = Transform::poseCounter();
-        m_cachedCenter = center;
-        m_cachedDimensions = dims;
+    if (m_cachedAt != 0 && center == m_cachedCenter && dims == m_cachedDimensions) {
+        // No transform anywhere changed since the last look: no walk up the chain.
+        if (now == m_checkedAt) return m_cachedShape;
+        uint64_t newest = 0;
+        for (const Transform* a = &t; a; a = a->parent()) newest = std::max(newest, a->poseStamp());
+        if (newest <= m_cachedAt) {
+            m_checkedAt = now;
+            return m_cachedShape;
+        }
     }
+    m_cachedShape = shapeAt(t.position(), t.rotation(), t.lossyScale());
+    m_cachedBounds = m_cachedShape.bounds();
+    m_cachedAt = m_checkedAt = now;
+    m_cachedCenter = center;
+    m_cachedDimensions = dims;
     return m_cachedShape;
 }
 

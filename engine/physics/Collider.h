@@ -63,7 +63,8 @@ private:
     uint32_t m_proxy = kNoProxy;
     mutable WorldShape m_cachedShape;
     mutable Bounds m_cachedBounds;
-    mutable uint64_t m_cachedAt = 0; // the transforms' pose counter when built; 0: never
+    mutable uint64_t m_cachedAt = 0;   // the transforms' pose counter when built; 0: never
+    mutable uint64_t m_checkedAt = 0;  // ... when last found current
     mutable Vec3 m_cachedCenter{0.0f};
     mutable Vec4 m_cachedDimensions{0.0f};
 };
