@@ -92,17 +92,14 @@ std::string templateName() {
     return "";
 }
 
-// Lanes a thumb steers between, and how far ahead it looks (world units).
-constexpr std::array<float, 9> kLanes{-3.5f, -3.0f, -2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 3.0f, 3.5f};
-constexpr float kLookAhead = 24.0f;
-// Half the width of the corridor the crowd runs in; set each frame from the crowd's spread.
-float kHalfWidth = 1.1f;
-constexpr float kSwitchMargin = 6.0f; // how much cheaper another lane must be to leave the one held
+// A crowd member's body around its centre (the ally capsule's radius).
+constexpr float kBody = 0.45f;
 
 // What lies ahead on the track: colliders to keep out of; buttons to take
 // (the doors across the road open only on theirs); pickups and waiting allies.
 struct TrackAhead {
     std::vector<engine::Ref<engine::Collider>> danger;
+    std::vector<bool> dooming; // per danger: the button of a door trap
     std::vector<engine::Ref<engine::Collider>> wanted;
     std::vector<engine::Ref<engine::Collider>> pickups;
     std::vector<engine::Ref<allyPlayer>> allies;
@@ -112,6 +109,8 @@ struct TrackAhead {
         GameManager* run = GameManager::instancerManager.get();
         if (level == run) return;
         level = run;
+        engine::GameObject* dead = run ? run->playerDied.get() : nullptr;
+        deadSeen = dead ? dead->transform().childCount() : 0;
         danger.clear();
         swept.clear();
         wanted.clear();
@@ -122,7 +121,11 @@ struct TrackAhead {
         };
         for (auto* h : w.findObjectsOfType<eventObstacles>(true)) add(h, danger);
         for (auto* t : w.findObjectsOfType<obsBearTrap>(true)) add(t, danger);
-        for (auto* b : w.findObjectsOfType<onTriggerButton>(true)) add(b, b->type == typeButtonObs::Door ? wanted : danger);
+        dooming.assign(danger.size(), false);
+        for (auto* b : w.findObjectsOfType<onTriggerButton>(true)) {
+            add(b, b->type == typeButtonObs::Door ? wanted : danger);
+            dooming.resize(danger.size(), b->type == typeButtonObs::MobileDoor);
+        }
         for (auto* k : w.findObjectsOfType<eventKey>(true)) add(k, pickups);
         for (auto* g : w.findObjectsOfType<giftBox>(true)) add(g, pickups);
         for (auto* c : w.findObjectsOfType<cointBonus>(true)) add(c, pickups);
@@ -143,41 +146,69 @@ struct TrackAhead {
             }
     }
 
-    // Cost of running down a lane from z: near danger counts most.
-    float cost(float lane, float z) const {
-        auto overlapBounds = [&](const engine::Bounds& b, float& dz) {
+    // What killed the members that fell since the last call: the piece whose
+    // danger they lay in (its kind, the object's name without its number), or
+    // "other" (a roadside enemy, a fall).
+    size_t deadSeen = 0;
+    std::string causeOfNewDeaths(GameManager* run) {
+        engine::GameObject* dead = run ? run->playerDied.get() : nullptr;
+        if (!dead) return "other";
+        engine::Transform& t = dead->transform();
+        if (t.childCount() < deadSeen) deadSeen = 0;
+        std::string cause = "other";
+        for (size_t k = deadSeen; k < t.childCount(); ++k) {
+            const engine::Vec3 p = t.child(k)->position();
+            float nearest = 1e9f;
+            for (auto& r : danger)
+                if (engine::Collider* c = r.get(); c && c->isActiveAndEnabled()) {
+                    engine::Bounds b = c->bounds();
+                    b.expand(0.6f);
+                    if (!b.contains(engine::Vec3(p.x, std::clamp(p.y, b.min.y, b.max.y), p.z))) continue;
+                    const float d = glm::length(b.center() - p);
+                    if (d < nearest) nearest = d, cause = pieceKind(c->gameObject());
+                }
+        }
+        deadSeen = t.childCount();
+        return cause;
+    }
+
+    // "BearTrap1a" -> "BearTrap": the level's piece (a child of the Obstacles group) the object is part of.
+    static std::string pieceKind(engine::GameObject& o) {
+        engine::Transform* at = &o.transform();
+        while (at->parent() && at->parent()->gameObject().name() != "Obstacles") at = at->parent();
+        std::string name = at->gameObject().name();
+        const size_t digit = name.find_first_of("0123456789");
+        return digit == std::string::npos || digit == 0 ? name : name.substr(0, digit);
+    }
+
+    // What lies ahead of the crowd now, for the policy's lane costs.
+    BotPolicy::Track track(float z) const {
+        BotPolicy::Track t;
+        auto box = [](const engine::Bounds& b, float weight = 1.0f) {
+            return BotPolicy::Box{b.min.x, b.max.x, b.min.z, b.max.z, weight};
+        };
+        auto near = [&](const engine::Bounds& b) {
+            return b.max.z > z - 8.0f && b.min.z < z + BotPolicy::kLookAhead + 8.0f && b.min.y <= 2.0f;
+        };
+        for (size_t i = 0; i < danger.size() && i < swept.size(); ++i) {
+            engine::Collider* c = danger[i].get();
+            if (!c || !c->isActiveAndEnabled()) continue;
+            const engine::Bounds& b = swept[i];
             // Spikes that have stayed under the road (their button not pressed) harm no one.
-            if (b.max.y < 0.05f) return false;
-            if (b.max.x < lane - kHalfWidth || b.min.x > lane + kHalfWidth) return false;
-            if (b.max.z < z - 1.0f || b.min.z > z + kLookAhead || b.min.y > 2.0f) return false;
-            dz = std::max(0.0f, b.min.z - z);
-            return true;
+            if (b.max.y < 0.05f || !near(b)) continue;
+            // A button that closes a trap across the road takes the whole crowd.
+            t.danger.push_back(box(b, i < dooming.size() && dooming[i] ? 3.0f : 1.0f));
+        }
+        auto live = [&](engine::Collider* c, std::vector<BotPolicy::Box>& to) {
+            if (!c || !c->isActiveAndEnabled()) return;
+            const engine::Bounds b = c->bounds();
+            if (near(b)) to.push_back(box(b));
         };
-        auto overlap = [&](const engine::Collider& c, float& dz) {
-            if (!c.isActiveAndEnabled()) return false;
-            const engine::Bounds b = c.bounds();
-            if (b.max.x < lane - kHalfWidth || b.min.x > lane + kHalfWidth) return false;
-            if (b.max.z < z - 1.0f || b.min.z > z + kLookAhead || b.min.y > 2.0f) return false;
-            dz = std::max(0.0f, b.min.z - z);
-            return true;
-        };
-        float total = 0, dz = 0;
-        // A danger counts by how much of the corridor it covers: skirting the
-        // tip of a sweep beats running through its middle.
-        for (size_t i = 0; i < danger.size(); ++i)
-            if (auto* c = danger[i].get(); c && c->isActiveAndEnabled() && i < swept.size() && overlapBounds(swept[i], dz)) {
-                const engine::Bounds& b = swept[i];
-                const float covered = std::min(b.max.x, lane + kHalfWidth) - std::max(b.min.x, lane - kHalfWidth);
-                total += (30.0f + (kLookAhead - dz)) * (0.25f + 0.75f * covered / (2.0f * kHalfWidth));
-            }
-        for (auto& r : wanted)
-            if (auto* c = r.get(); c && overlap(*c, dz)) total -= 30.0f;
-        for (auto& r : pickups)
-            if (auto* c = r.get(); c && overlap(*c, dz)) total -= 2.0f;
+        for (auto& r : wanted) live(r.get(), t.wanted);
+        for (auto& r : pickups) live(r.get(), t.lures);
         for (auto& r : allies)
-            if (allyPlayer* a = r.get(); a && !a->isAllyPlayer && !a->isDied)
-                if (auto* c = a->capsule.get(); c && overlap(*c, dz)) total -= 2.0f;
-        return total;
+            if (allyPlayer* a = r.get(); a && !a->isAllyPlayer && !a->isDied) live(a->capsule.get(), t.lures);
+        return t;
     }
 };
 
@@ -360,6 +391,52 @@ void Autoplay::betweenLevels(int finished, std::vector<std::string>& done) {
     }
 }
 
+namespace {
+
+// Where the crowd runs and how far its members reach, bodies included. The
+// members do not gather on the finger's point (the carrier): they trail and
+// lag it sideways, more so after a wall or a crush, so the crowd is placed
+// by its members' median. Members still running in from where they joined
+// are left out; the reach never falls below what a crowd of that size spreads to.
+BotPolicy::Crowd crowdShape(GameManager* run, const engine::Vec3& at) {
+    BotPolicy::Crowd c;
+    c.x = at.x;
+    c.z = at.z;
+    const int n = std::max(1, crowdSize());
+    const float spread = std::clamp(0.6f + 0.22f * std::sqrt(static_cast<float>(n)), 0.6f, 2.0f);
+    std::vector<engine::Vec3> members;
+    if (engine::GameObject* all = run ? run->parentAllPlayer.get() : nullptr) {
+        engine::Transform& t = all->transform();
+        members.reserve(t.childCount());
+        for (size_t k = 0; k < t.childCount(); ++k) members.push_back(t.child(k)->position());
+    }
+    float left = 0, right = 0, front = 0, rear = 0;
+    if (!members.empty()) {
+        auto median = [&](auto axis) {
+            std::vector<float> v;
+            v.reserve(members.size());
+            for (const engine::Vec3& m : members) v.push_back(axis(m));
+            std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
+            return v[v.size() / 2];
+        };
+        c.x = median([](const engine::Vec3& m) { return m.x; });
+        c.z = median([](const engine::Vec3& m) { return m.z; });
+        for (const engine::Vec3& m : members) {
+            const engine::Vec3 p = m - engine::Vec3(c.x, 0.0f, c.z);
+            if (std::abs(p.x) > spread + 2.0f || std::abs(p.z) > 6.0f) continue;
+            left = std::max(left, -p.x), right = std::max(right, p.x);
+            front = std::max(front, p.z), rear = std::max(rear, -p.z);
+        }
+    }
+    c.left = std::clamp(left, spread, spread + 1.5f) + kBody;
+    c.right = std::clamp(right, spread, spread + 1.5f) + kBody;
+    c.front = front + kBody;
+    c.rear = rear + kBody;
+    return c;
+}
+
+} // namespace
+
 Autoplay::RunResult Autoplay::playRun() {
     engine::World& w = m_app.world();
     RunResult result;
@@ -373,7 +450,9 @@ Autoplay::RunResult Autoplay::playRun() {
     double t = 0;
     float pointerX = kHoldX;
     int crowdBefore = -1;
-    float lane = -100.0f; // the lane held; below -90: none, the weave
+    float lane = BotPolicy::kNoLane; // the lane held; none: the weave
+    float lastX = 0.0f;
+    int stuck = 0; // frames the crowd has not followed the thumb
     // A replay is tried another way: after the first try the bot leans to one
     // side, then the other, when lanes cost about the same.
     const float lean = m_try <= 1 ? 0.0f : (m_try % 2 == 0 ? 2.5f : -2.5f) * static_cast<float>(1 + (m_try - 2) / 2 % 3);
@@ -393,39 +472,40 @@ Autoplay::RunResult Autoplay::playRun() {
         // Past the bar's end the crowd still has to reach the approach: keep running straight.
         if (atTrackEnd()) continue;
         if (!holding) continue;
+        ahead.refresh(w);
         if (const int now = crowdSize(); now >= 0) {
             if (crowdBefore > now) {
                 const int z = static_cast<int>(std::lround(Drag::instance ? Drag::instance->transform().position().z : 0.0f));
-                if (!result.losses.empty() && z - result.losses.back().first <= 4)
-                    result.losses.back().second += crowdBefore - now;
+                const std::string cause = ahead.causeOfNewDeaths(run);
+                if (!result.losses.empty() && z - result.losses.back().z <= 4 && result.losses.back().cause == cause)
+                    result.losses.back().members += crowdBefore - now;
                 else
-                    result.losses.emplace_back(z, crowdBefore - now);
+                    result.losses.push_back({z, crowdBefore - now, cause});
             }
             crowdBefore = now;
         }
-        ahead.refresh(w);
         ahead.watch();
         Drag* carrier = Drag::instance.get();
         const engine::Vec3 at = carrier ? carrier->transform().position() : engine::Vec3(0.0f);
-        // A big crowd spreads wide: the corridor grows with it (members still
-        // running in from where they joined do not count).
-        kHalfWidth = std::clamp(0.6f + 0.22f * std::sqrt(static_cast<float>(std::max(1, crowdSize()))), 1.1f, 2.0f);
-        // The cheapest lane ahead, kept until another is clearly better (a
-        // thumb that flits between lanes runs into what both avoid); with
-        // nothing ahead on any lane, the weave's own.
+        const BotPolicy::Crowd crowd = crowdShape(run, at);
+        const BotPolicy::Track track = ahead.track(crowd.z);
+        // The cheapest lane ahead; with nothing ahead on any lane, the weave's own.
         // A replay is not the same run again: each try weaves on its own beat.
         const float weave = 1.6f * static_cast<float>(std::sin(t * 1.3 + 2.1 * (m_try - 1)));
-        float best = lane < -90.0f ? 1e9f : ahead.cost(lane, at.z) + lean * lane;
-        bool anything = lane > -90.0f && ahead.cost(lane, at.z) != 0.0f;
-        for (float l : kLanes) {
-            const float c = ahead.cost(l, at.z) + lean * l;
-            anything = anything || c != lean * l;
-            if (c < best - kSwitchMargin || (c < best && std::abs(l - at.x) < std::abs(lane - at.x))) best = c, lane = l;
-        }
-        if (!anything) lane = -100.0f;
+        lane = BotPolicy::chooseLane(crowd, track, lane, lean);
+        const bool anything = lane > BotPolicy::kNoLane;
         const float goal = anything ? lane : weave;
         // A pixel of drag moves the crowd about 0.0135 units over the next frames.
-        const float step = std::clamp((goal - at.x) * 7.0f, -40.0f, 40.0f);
+        float step = std::clamp((goal - crowd.x) * 7.0f, -40.0f, 40.0f);
+        // A crowd with a member against a roadside wall does not follow the
+        // thumb toward that wall's side until it has been drawn back the other
+        // way. A thumb that feels no answer stops pushing (the push would be
+        // lost, and the thumb would reach the screen's edge), and after a few
+        // frames goes back a little first.
+        stuck = std::abs(goal - crowd.x) > 0.3f && std::abs(at.x - lastX) < 0.005f ? stuck + 1 : 0;
+        lastX = at.x;
+        if (stuck >= 8) step = goal > crowd.x ? -12.0f : 12.0f, stuck = 0;
+        else if (stuck >= 2) step = 0.0f;
         pointerX = std::clamp(pointerX + step, 40.0f, 1040.0f);
         bridge::pointerMove(w, {pointerX, kHoldY});
     }
@@ -489,7 +569,7 @@ bool Autoplay::run(int levels, json& report) {
                          {"Monney", infoPlayer::levelUpMoney}};
         s["errands"] = done;
         s["losses"] = json::array();
-        for (auto [z, n] : run.losses) s["losses"].push_back({z, n});
+        for (const RunResult::Loss& l : run.losses) s["losses"].push_back({l.z, l.members, l.cause});
         if (m_soak) {
             Snapshot::reset(m_app); // what was logged and played is dropped, not kept for 500 levels
             m_soak->afterLevel(s);

@@ -36,8 +36,14 @@ private:
     struct RunResult {
         std::string outcome; // "won", "lost", or "unended" when nothing ended the run
         int crowdAtCastle = -1;
-        // Where on the track the crowd thinned: [z, members lost], drops close together merged.
-        std::vector<std::pair<int, int>> losses;
+        // Where on the track the crowd thinned and to what: drops close
+        // together from the same piece merged.
+        struct Loss {
+            int z = 0;
+            int members = 0;
+            std::string cause; // the piece's kind ("BearTrap", "MobileDoors"), or "other"
+        };
+        std::vector<Loss> losses;
     };
 
     void wait(double seconds);

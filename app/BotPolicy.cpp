@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 
 namespace {
 
@@ -89,4 +90,47 @@ std::optional<int> BotPolicy::chooseShopCard(const std::vector<ShopCard>& cards,
     }
     if (!best) return std::nullopt;
     return best->id;
+}
+
+float BotPolicy::laneCost(float lane, const Crowd& crowd, const Track& track) {
+    const float front = crowd.z + crowd.front;
+    // The part of the road the crowd covers on its way to the lane, for a box
+    // this far ahead; its width in [lo, hi]; false when the box is behind or too far.
+    auto corridor = [&](const Box& b, float& dz, float& lo, float& hi) {
+        if (b.maxZ < crowd.z - crowd.rear || b.minZ > front + kLookAhead) return false;
+        dz = std::max(0.0f, b.minZ - front);
+        const bool crossing = dz < kReach;
+        lo = (crossing ? std::min(crowd.x, lane) : lane) - crowd.left;
+        hi = (crossing ? std::max(crowd.x, lane) : lane) + crowd.right;
+        return b.maxX >= lo && b.minX <= hi;
+    };
+    float total = 0, lure = 0, dz = 0, lo = 0, hi = 0;
+    for (const Box& b : track.danger)
+        if (corridor(b, dz, lo, hi)) {
+            // Grazing a danger still costs the members on that side, so even
+            // a small overlap counts half.
+            const float covered = std::min(b.maxX, hi) - std::max(b.minX, lo);
+            const float near = 1.0f - dz / kLookAhead;
+            total += b.weight * (30.0f + 170.0f * near * near) * (0.5f + 0.5f * std::min(1.0f, covered / (hi - lo)));
+        }
+    for (const Box& b : track.wanted)
+        if (corridor(b, dz, lo, hi)) total -= 30.0f;
+    for (const Box& b : track.lures)
+        if (corridor(b, dz, lo, hi)) lure += 2.0f;
+    return total - std::min(lure, 10.0f);
+}
+
+float BotPolicy::chooseLane(const Crowd& crowd, const Track& track, float held, float lean) {
+    constexpr float kSwitchMargin = 6.0f;
+    std::array<float, kLanes.size()> costs{};
+    bool anything = false;
+    for (size_t i = 0; i < kLanes.size(); ++i)
+        costs[i] = laneCost(kLanes[i], crowd, track), anything = anything || costs[i] != 0.0f;
+    if (!anything) return kNoLane;
+    float lane = held, best = held <= kNoLane ? 1e9f : laneCost(held, crowd, track) + lean * held;
+    for (size_t i = 0; i < kLanes.size(); ++i) {
+        const float l = kLanes[i], c = costs[i] + lean * l;
+        if (c < best - kSwitchMargin || (c < best && std::abs(l - crowd.x) < std::abs(lane - crowd.x))) best = c, lane = l;
+    }
+    return lane;
 }

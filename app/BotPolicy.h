@@ -44,6 +44,42 @@ public:
     // whose price leaves at least `reserve` coins (kept for the next upgrade).
     static std::optional<int> chooseShopCard(const std::vector<ShopCard>& cards, int coins, int reserve);
 
+    // Steering. What lies ahead, as boxes on the road's plane (x across, z along).
+    struct Box {
+        float minX = 0, maxX = 0, minZ = 0, maxZ = 0;
+        float weight = 1.0f; // a trap's button that dooms the whole crowd counts more
+    };
+    // The crowd as it runs: where the finger holds it, and how far its members
+    // (their bodies included) reach to each side, ahead and behind.
+    struct Crowd {
+        float x = 0, z = 0;
+        float left = 1.1f, right = 1.1f;
+        float front = 0.5f, rear = 1.0f;
+    };
+    struct Track {
+        std::vector<Box> danger; // what kills a member it touches, over its whole sweep
+        std::vector<Box> wanted; // buttons that open the way
+        std::vector<Box> lures;  // allies and pickups
+    };
+    // How far ahead the bot looks, and how near a danger must be for the
+    // sideways move itself to cross it (the crowd passes over the road between).
+    static constexpr float kLookAhead = 24.0f;
+    static constexpr float kReach = 3.0f;
+    // Cost of holding the crowd on `lane` from where it runs now: a danger
+    // counts more the nearer it is and the more of the crowd it covers; allies
+    // and pickups draw a little, never enough to outweigh a danger.
+    static float laneCost(float lane, const Crowd& crowd, const Track& track);
+
+    // Lanes a thumb steers between (world x; the road is 9 wide).
+    static constexpr std::array<float, 9> kLanes{-3.5f, -3.0f, -2.0f, -1.0f, 0.0f, 1.0f, 2.0f, 3.0f, 3.5f};
+    static constexpr float kNoLane = -100.0f;
+    // The lane to steer to: the cheapest, the one `held` kept until another
+    // is clearly cheaper (a thumb that flits between lanes runs into what
+    // both avoid), of equal costs the nearer; `lean` tilts the choice to one
+    // side (a replay tried another way). kNoLane when nothing lies ahead on
+    // any lane: the thumb weaves as it likes.
+    static float chooseLane(const Crowd& crowd, const Track& track, float held, float lean = 0.0f);
+
     // Whether the bot visits the base map now: the main panel's construction
     // badge shows that the build items held pay for a building step.
     static bool visitsConstruction(int buildItems, int cheapestStep) {

@@ -120,4 +120,83 @@ TEST(VisitsConstruction, WhenTheBuildItemsPayForAStep) {
     EXPECT_FALSE(BotPolicy::visitsConstruction(5, -1)) << "nothing left to build";
 }
 
+
+// Steering, on a stretch of road as the level content lays it out.
+namespace steer {
+
+using Box = BotPolicy::Box;
+
+// A bear trap's trigger box (1.6 square) at a point of the road.
+Box trap(float x, float z) { return {x - 0.8f, x + 0.8f, z - 0.8f, z + 0.8f}; }
+// The bear-trap gate of the templates: three traps closing the left half (x < 0.6).
+const std::vector<Box> kTrapGate{trap(-2.0f, 55.4f), trap(-0.2f, 59.4f), trap(-3.4f, 59.4f)};
+// An ally group waiting just past that gate, on the side the traps close.
+std::vector<Box> alliesBehindGate() {
+    std::vector<Box> out;
+    for (float x : {-2.88f, -2.02f, -1.18f, -0.33f})
+        for (float z : {63.3f, 64.15f}) out.push_back({x - 0.45f, x + 0.45f, z - 0.45f, z + 0.45f});
+    return out;
+}
+// A crowd of about eight: its members' centres 0.8 to each side, their bodies 0.45 more.
+BotPolicy::Crowd crowdAt(float x, float z, float reach = 0.8f) { return {x, z, reach + 0.45f, reach + 0.45f, 1.0f, 1.0f}; }
+
+struct LaneCase {
+    const char* name;
+    BotPolicy::Crowd crowd;
+    BotPolicy::Track track;
+    float held;
+    float lo, hi; // the chosen lane lies in [lo, hi]
+};
+
+class ChooseLane : public ::testing::TestWithParam<LaneCase> {};
+
+TEST_P(ChooseLane, KeepsTheCrowdOutOfHarm) {
+    const LaneCase& c = GetParam();
+    const float lane = BotPolicy::chooseLane(c.crowd, c.track, c.held);
+    EXPECT_GE(lane, c.lo) << c.name;
+    EXPECT_LE(lane, c.hi) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChooseLane,
+    ::testing::Values(
+        // The open side starts at 0.6; with its bodies a crowd of eight needs its centre past 1.85.
+        LaneCase{"the trap gate: the open side, far enough that no body grazes the middle trap",
+                 crowdAt(0.0f, 40.0f), {kTrapGate, {}, {}}, BotPolicy::kNoLane, 2.0f, 3.5f},
+        LaneCase{"allies behind the gate do not draw the crowd into it", crowdAt(2.0f, 50.0f),
+                 {kTrapGate, {}, alliesBehindGate()}, 2.0f, 2.0f, 3.5f},
+        LaneCase{"a lane held past the first trap is not left for the side the later traps close",
+                 crowdAt(2.0f, 57.2f), {kTrapGate, {}, alliesBehindGate()}, 2.0f, 2.0f, 3.5f},
+        LaneCase{"a door trap's button (three times a danger) is passed on the side of a lone saw",
+                 crowdAt(0.0f, 80.0f), {{{2.2f, 3.8f, 89.2f, 90.8f, 3.0f}, {-3.0f, -2.0f, 92.0f, 93.0f}}, {}, {}},
+                 BotPolicy::kNoLane, -3.5f, 0.0f},
+        LaneCase{"a wide crowd keeps to the middle between two hazards at the edges",
+                 crowdAt(0.0f, 30.0f, 1.8f), {{trap(-3.9f, 40.0f), trap(3.9f, 40.0f)}, {}, {}}, BotPolicy::kNoLane,
+                 -1.0f, 1.0f},
+        LaneCase{"the spike doors' button is taken", crowdAt(0.0f, 60.0f), {{}, {{-3.8f, -2.2f, 70.0f, 71.6f}}, {}},
+                 BotPolicy::kNoLane, -3.5f, -2.0f}));
+
+TEST(LaneCost, WhatCountsAndWhatNoLongerDoes) {
+    const BotPolicy::Crowd crowd = crowdAt(1.0f, 50.0f);
+    const BotPolicy::Track gate{kTrapGate, {}, {}};
+    EXPECT_GT(BotPolicy::laneCost(1.0f, crowd, gate), 0.0f) << "bodies at 1.0 - 1.25 reach the middle trap's edge at 0.6";
+    EXPECT_EQ(BotPolicy::laneCost(3.0f, crowd, gate), 0.0f);
+    EXPECT_GT(BotPolicy::laneCost(-1.0f, crowd, gate), BotPolicy::laneCost(-1.0f, crowdAt(1.0f, 40.0f), gate))
+        << "a danger counts more the nearer it is";
+    // A trap passed by the front but still under the rear members still counts.
+    const BotPolicy::Track under{{trap(1.0f, 49.0f)}, {}, {}};
+    EXPECT_GT(BotPolicy::laneCost(1.0f, crowd, under), 0.0f);
+    EXPECT_EQ(BotPolicy::laneCost(1.0f, crowdAt(1.0f, 52.0f), under), 0.0f) << "behind the last member";
+    // Swerving across a trap just ahead costs, though the lane beyond it is clear.
+    const BotPolicy::Track ahead{{trap(0.0f, 52.0f)}, {}, {}};
+    EXPECT_GT(BotPolicy::laneCost(3.0f, crowdAt(-3.0f, 50.0f), ahead), 0.0f);
+    EXPECT_EQ(BotPolicy::laneCost(3.0f, crowdAt(-3.0f, 30.0f), ahead), 0.0f) << "far enough ahead to cross before it";
+    // Lures never outweigh a danger, however many.
+    std::vector<Box> many(30, Box{-0.5f, 0.5f, 70.0f, 71.0f});
+    EXPECT_GT(BotPolicy::laneCost(0.0f, crowdAt(0.0f, 50.0f), {{trap(0.0f, 72.0f)}, {}, many}), 0.0f);
+    EXPECT_EQ(BotPolicy::chooseLane(crowd, {}, 1.0f), BotPolicy::kNoLane) << "nothing ahead: the weave";
+}
+
+} // namespace steer
+
 } // namespace
