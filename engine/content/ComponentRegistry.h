@@ -40,7 +40,11 @@ public:
         ComponentType t;
         t.name = name;
         t.type = &typeid(T);
-        t.create = [] { return std::make_unique<T>(); };
+        t.create = []() -> std::unique_ptr<Component> {
+            auto c = std::make_unique<T>();
+            stampComponentType<T>(*c);
+            return c;
+        };
         t.self = [](Component* c) -> void* { return static_cast<T*>(c); };
         TypeBuilder<T> b(t.fields, &t.ops, &t.rules);
         T::describe(b);

@@ -4,11 +4,48 @@
 
 #include <cstdlib>
 #include <memory>
+#include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "engine/core/World.h"
 
 namespace engine {
+namespace {
+// Facts about types, not state: kept for the life of the process.
+struct TypeTable {
+    std::unordered_map<std::type_index, uint32_t> ids;
+    std::vector<uint8_t> hooks{kAllHooks}; // by id; id 0 is "not stamped"
+    std::vector<bool> known{true};
+};
+TypeTable& typeTable() {
+    static TypeTable t;
+    return t;
+}
+} // namespace
+
+uint32_t detail::componentTypeId(const std::type_info& type, uint8_t hooks, bool known) {
+    TypeTable& t = typeTable();
+    auto [it, fresh] = t.ids.try_emplace(std::type_index(type), static_cast<uint32_t>(t.hooks.size()));
+    if (fresh) {
+        t.hooks.push_back(known ? hooks : static_cast<uint8_t>(kAllHooks));
+        t.known.push_back(known);
+    } else if (known && !t.known[it->second]) {
+        t.hooks[it->second] = hooks;
+        t.known[it->second] = true;
+    }
+    return it->second;
+}
+
+uint8_t detail::componentTypeHooks(uint32_t id) {
+    const TypeTable& t = typeTable();
+    return id < t.hooks.size() ? t.hooks[id] : static_cast<uint8_t>(kAllHooks);
+}
+
+uint8_t& detail::castVerdict(std::vector<uint8_t>& verdicts, uint32_t id) {
+    if (id >= verdicts.size()) verdicts.resize(id + 1 + id / 2, 0);
+    return verdicts[id];
+}
 
 Component::~Component() {
     if (m_gameObject) m_gameObject->world().m_components[m_worldIndex] = nullptr, ++m_gameObject->world().m_freedComponents;

@@ -29,6 +29,11 @@ void GameObject::setActive(bool active) {
 Component* GameObject::attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->m_gameObject = this;
+    if (raw->m_typeId == 0) {
+        // Built elsewhere: known by its concrete type from now on.
+        raw->m_typeId = detail::componentTypeId(typeid(*raw), kAllHooks, false);
+        raw->m_hooks = detail::componentTypeHooks(raw->m_typeId);
+    }
     m_components.push_back(std::move(c));
     m_world->componentAttached(raw);
     return raw;

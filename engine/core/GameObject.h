@@ -12,6 +12,10 @@ namespace engine {
 
 class Component;
 class World;
+template <class T>
+T* componentCast(Component* c);
+template <class T>
+void stampComponentType(Component& c);
 
 // A scene object: name, tag, active flag, transform and components.
 class GameObject : public Object {
@@ -41,6 +45,7 @@ public:
     template <class T, class... Args>
     T* addComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        stampComponentType<T>(*c);
         T* raw = c.get();
         attach(std::move(c));
         return raw;
@@ -50,14 +55,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = componentCast<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     // Depth-first, this object first; inactive objects only when asked.
@@ -99,7 +104,7 @@ private:
     void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !m_activeInHierarchy) return;
         for (auto& c : m_components)
-            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (auto* t = componentCast<T>(c.get())) out.push_back(t);
         for (auto& ch : m_transform.children()) ch->collectInChildren<T>(out, includeInactive);
     }
 

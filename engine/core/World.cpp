@@ -124,9 +124,43 @@ void World::componentAttached(Component* c) {
     if (c->m_enabled && !c->m_destroyed && c->m_gameObject->m_activeInHierarchy && !c->m_enableCalled) runEnable(c);
 }
 
+namespace {
+constexpr uint8_t kPhaseHook[] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+constexpr uint8_t kListedPending = 1 << 3;
+
+// Merges sorted [first, last) into the sorted list, from the back (no scratch memory).
+void mergeInto(std::vector<uint32_t>& list, const uint32_t* first, const uint32_t* last) {
+    size_t i = list.size(), j = static_cast<size_t>(last - first), k = i + j;
+    list.resize(k);
+    while (j > 0) list[--k] = i > 0 && list[i - 1] > first[j - 1] ? list[--i] : first[--j];
+}
+} // namespace
+
 void World::runEnable(Component* c) {
     c->m_enableCalled = true;
+    if (c->m_started) listForPhases(c);
+    else if (!(c->m_listed & kListedPending)) {
+        c->m_listed |= kListedPending;
+        m_pendingStart.push_back(static_cast<uint32_t>(c->m_worldIndex));
+    }
     guard(c, "onEnable", [c] { c->onEnable(); });
+}
+
+void World::listForPhases(Component* c) {
+    for (int p = 0; p < kPhaseCount; ++p) {
+        const uint8_t bit = static_cast<uint8_t>(1u << p);
+        if (!(c->m_hooks & kPhaseHook[p]) || (c->m_listed & bit)) continue;
+        c->m_listed |= bit;
+        m_phaseAdded[p].push_back(static_cast<uint32_t>(c->m_worldIndex));
+    }
+}
+
+void World::mergeAdded(int p) {
+    auto& added = m_phaseAdded[p];
+    if (added.empty()) return;
+    std::sort(added.begin(), added.end());
+    mergeInto(m_phaseList[p], added.data(), added.data() + added.size());
+    added.clear();
 }
 
 void World::runDisable(Component* c) {
@@ -367,6 +401,19 @@ void World::processDestroyQueue() {
     }
     m_destroyDue.clear();
     if (m_freedComponents > 64 && m_freedComponents * 4 > m_components.size()) {
+        // The lists hold indices: carry them over to the new ones (a freed
+        // component's entry goes).
+        std::vector<uint32_t> moved(m_components.size(), UINT32_MAX);
+        for (uint32_t i = 0, n = 0; i < m_components.size(); ++i)
+            if (m_components[i]) moved[i] = n++;
+        auto carry = [&](std::vector<uint32_t>& list) {
+            size_t kept = 0;
+            for (uint32_t at : list)
+                if (moved[at] != UINT32_MAX) list[kept++] = moved[at];
+            list.resize(kept);
+        };
+        carry(m_pendingStart);
+        for (int p = 0; p < kPhaseCount; ++p) carry(m_phaseList[p]), carry(m_phaseAdded[p]);
         std::erase(m_components, nullptr);
         for (size_t i = 0; i < m_components.size(); ++i) m_components[i]->m_worldIndex = i;
         m_freedComponents = 0;
@@ -573,15 +620,66 @@ void World::forEachComponent(F&& fn) {
     }
 }
 
-void World::runStartPhase() {
-    for (size_t i = 0; i < m_components.size(); ++i) {
-        Component* c = m_components[i];
-        if (!c || c->m_started || !c->m_awoken || c->m_destroyed || !c->m_enabled ||
-            !c->m_gameObject->m_activeInHierarchy)
+// Calls in creation order, as a walk of every component would: one listed
+// during the phase is called in it when it comes after the one being called.
+template <class F>
+void World::runPhase(int p, F&& call) {
+    mergeAdded(p);
+    auto& list = m_phaseList[p];
+    bool stale = false;
+    for (size_t i = 0; i < list.size(); ++i) {
+        const uint32_t at = list[i];
+        Component* c = componentAt(at);
+        if (!c || c->m_destroyed || !c->m_enabled || !c->m_gameObject->m_activeInHierarchy || !c->m_started) {
+            stale = true;
             continue;
-        c->m_started = true;
-        guard(c, "start", [c] { c->start(); });
+        }
+        call(c);
+        if (!m_phaseAdded[p].empty()) {
+            mergeAdded(p);
+            i = static_cast<size_t>(std::lower_bound(list.begin(), list.end(), at) - list.begin());
+        }
     }
+    if (!stale) return;
+    const uint8_t bit = static_cast<uint8_t>(1u << p);
+    std::erase_if(list, [&](uint32_t at) {
+        Component* c = componentAt(at);
+        if (!c) return true;
+        if (!c->m_destroyed && c->m_enabled && c->m_gameObject->m_activeInHierarchy && c->m_started) return false;
+        c->m_listed &= static_cast<uint8_t>(~bit);
+        return true;
+    });
+}
+
+// Only components that were enabled while not started are looked at; one
+// enabled by a start call is started in the same pass when it comes later
+// in creation order, else next frame.
+void World::runStartPhase() {
+    if (m_pendingStart.empty()) return;
+    auto& work = m_startWork;
+    work.clear();
+    work.swap(m_pendingStart);
+    std::sort(work.begin(), work.end());
+    for (size_t i = 0; i < work.size(); ++i) {
+        const uint32_t at = work[i];
+        Component* c = componentAt(at);
+        if (!c) continue;
+        c->m_listed &= static_cast<uint8_t>(~kListedPending);
+        if (c->m_started || !c->m_awoken || c->m_destroyed || !c->m_enabled || !c->m_gameObject->m_activeInHierarchy)
+            continue; // enabling it again lists it again
+        c->m_started = true;
+        listForPhases(c);
+        if (c->m_hooks & kHookStart) guard(c, "start", [c] { c->start(); });
+        if (!m_pendingStart.empty()) {
+            auto later = std::partition(m_pendingStart.begin(), m_pendingStart.end(), [at](uint32_t x) { return x < at; });
+            if (later != m_pendingStart.end()) {
+                std::sort(later, m_pendingStart.end());
+                mergeInto(work, &*later, m_pendingStart.data() + m_pendingStart.size());
+                m_pendingStart.erase(later, m_pendingStart.end());
+            }
+        }
+    }
+    work.clear();
 }
 
 void World::step(double dt) {
@@ -598,22 +696,16 @@ void World::step(double dt) {
     m_fixedAccumulator += m_dt;
     while (m_fixedAccumulator + kTimeEpsilon >= kFixedDeltaTime) {
         m_fixedAccumulator -= kFixedDeltaTime;
-        forEachComponent([this](Component* c) {
-            if (c->m_started) guard(c, "fixedUpdate", [c] { c->fixedUpdate(); });
-        });
+        runPhase(0, [](Component* c) { guard(c, "fixedUpdate", [c] { c->fixedUpdate(); }); });
         forEachSystem([](Subsystem& s) { s.afterFixedStep(kFixedDeltaTime); });
     }
     if (m_fixedAccumulator < 0) m_fixedAccumulator = 0;
 
-    forEachComponent([](Component* c) {
-        if (c->m_started) guard(c, "update", [c] { c->update(); });
-    });
+    runPhase(1, [](Component* c) { guard(c, "update", [c] { c->update(); }); });
     runInvokes();
     runCoroutines();
     forEachSystem([this](Subsystem& s) { s.animate(m_dt); });
-    forEachComponent([](Component* c) {
-        if (c->m_started) guard(c, "lateUpdate", [c] { c->lateUpdate(); });
-    });
+    runPhase(2, [](Component* c) { guard(c, "lateUpdate", [c] { c->lateUpdate(); }); });
     forEachSystem([](Subsystem& s) { s.endFrame(); });
     processDestroyQueue();
 

@@ -199,6 +199,12 @@ private:
     size_t m_activationDepth = 0;
     void runEnable(Component* c);
     void runDisable(Component* c);
+    // Puts a started component on the lists of the phases its type has.
+    void listForPhases(Component* c);
+    void mergeAdded(int phase);
+    Component* componentAt(uint32_t at) const { return at < m_components.size() ? m_components[at] : nullptr; }
+    template <class F>
+    void runPhase(int phase, F&& call);
     void runStartPhase();
     void runInvokes();
     void runCoroutines();
@@ -220,6 +226,16 @@ private:
     std::string m_sceneName;
     std::vector<Component*> m_components; // every attached component, in creation order; null once freed
     size_t m_freedComponents = 0;
+    // Per phase (fixedUpdate, update, lateUpdate): indices into m_components,
+    // ascending, of started components whose type has the hook; an entry
+    // that is no longer live, enabled and active is dropped after the phase.
+    // Those listed since the phase last ran wait in m_phaseAdded.
+    static constexpr int kPhaseCount = 3;
+    std::vector<uint32_t> m_phaseList[kPhaseCount];
+    std::vector<uint32_t> m_phaseAdded[kPhaseCount];
+    // Enabled, active components not yet started (unsorted).
+    std::vector<uint32_t> m_pendingStart;
+    std::vector<uint32_t> m_startWork; // scratch of runStartPhase
     struct SystemEntry {
         std::unique_ptr<Subsystem> system;
         uint64_t serial = 0; // order of arrival

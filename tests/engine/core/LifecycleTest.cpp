@@ -308,6 +308,114 @@ const std::vector<LifecycleCase>& lifecycleCases() {
          {"a.awake", "a.onEnable", "k.awake", "k.onEnable", "|unload", "a.onDisable", "a.onDestroy", "k.start",
           "k.update"}},
 
+        // Changes made from inside a phase: a component later in creation
+        // order sees them in the same phase, an earlier one from the next.
+        {"EnabledDuringUpdate",
+         [](Scene& s) {
+             auto* a = s.rec(s.object("A"), "a");
+             auto* b = s.rec(s.object("B"), "b");
+             auto* c = s.rec(s.object("C"), "c");
+             s.frames(1);
+             a->setEnabled(false);
+             c->setEnabled(false);
+             s.frames(1); // off for a whole frame first
+             s.events.clear();
+             b->onUpdate = [a, b, c] {
+                 b->onUpdate = nullptr;
+                 a->setEnabled(true);
+                 c->setEnabled(true);
+             };
+             s.frames(2);
+         },
+         {"b.update", "a.onEnable", "c.onEnable", "c.update", "a.update", "b.update", "c.update"}},
+
+        {"DisabledDuringUpdate",
+         [](Scene& s) {
+             auto* a = s.rec(s.object("A"), "a");
+             auto* b = s.rec(s.object("B"), "b");
+             auto* c = s.object("C");
+             s.rec(c, "c");
+             s.frames(1);
+             s.events.clear();
+             b->onUpdate = [a, b, c] {
+                 b->onUpdate = nullptr;
+                 c->setActive(false);
+                 a->setEnabled(false);
+             };
+             s.frames(1);
+             s.mark("back");
+             a->setEnabled(true);
+             c->setActive(true);
+             s.frames(1);
+         },
+         {"a.update", "b.update", "c.onDisable", "a.onDisable", "|back", "a.onEnable", "c.onEnable", "a.update",
+          "b.update", "c.update"}},
+
+        {"DisabledAndEnabledAgainInOneUpdate",
+         [](Scene& s) {
+             auto* a = s.rec(s.object("A"), "a");
+             auto* b = s.rec(s.object("B"), "b");
+             s.frames(1);
+             s.events.clear();
+             a->onUpdate = [a, b] {
+                 a->onUpdate = nullptr;
+                 b->setEnabled(false);
+                 b->setEnabled(true);
+             };
+             s.frames(2);
+         },
+         {"a.update", "b.onDisable", "b.onEnable", "b.update", "a.update", "b.update"}},
+
+        {"StartThatShowsOthers",
+         [](Scene& s) {
+             auto* early = s.object("Early");
+             s.rec(early, "e");
+             early->setActive(false);
+             auto* a = s.rec(s.object("A"), "a");
+             auto* late = s.object("Late");
+             s.rec(late, "l");
+             late->setActive(false);
+             s.events.clear();
+             a->onStart = [&s, a, early, late] {
+                 a->onStart = nullptr;
+                 early->setActive(true);
+                 late->setActive(true);
+                 s.rec(s.object("New"), "n");
+             };
+             s.frames(2);
+         },
+         // Shown from a start: a later one starts in the same pass, an earlier one next frame.
+         {"a.start", "e.onEnable", "l.onEnable", "n.awake", "n.onEnable", "l.start", "n.start", "a.update", "l.update",
+          "n.update", "e.start", "e.update", "a.update", "l.update", "n.update"}},
+
+        {"StartThatDisablesItself",
+         [](Scene& s) {
+             auto* a = s.rec(s.object("A"), "a");
+             a->onStart = [a] {
+                 a->onStart = nullptr;
+                 a->setEnabled(false);
+             };
+             s.frames(1);
+             s.mark("enable");
+             a->setEnabled(true);
+             s.frames(1);
+         },
+         {"a.awake", "a.onEnable", "a.start", "a.onDisable", "|enable", "a.onEnable", "a.update"}},
+
+        {"DestroyedBeforeItsFirstStart",
+         [](Scene& s) {
+             auto* a = s.rec(s.object("A"), "a");
+             auto* b = s.object("B");
+             a->onUpdate = [&s, a, b] {
+                 a->onUpdate = nullptr;
+                 s.rec(b, "b");
+                 s.w().destroy(b);
+             };
+             s.frames(2);
+         },
+         {"a.awake", "a.onEnable", "a.start", "a.update", "b.awake", "b.onEnable", "b.onDisable", "b.onDestroy",
+          "a.update"}},
+
         {"WorldDestructionTearsEverythingDown",
          [](Scene& s) {
              auto* a = s.object("A");
@@ -394,6 +502,37 @@ TEST_F(Lifecycle, ManyDestroysKeepTheOthersUpdating) {
     for (int i = 6; i < 300; i += 12) EXPECT_EQ(counters[i]->updates, 5) << "object " << i;
     for (auto* c : added) EXPECT_EQ(c->updates, 3);
     EXPECT_EQ(w().sceneRoots().size(), 35u);
+}
+
+// The compaction also renumbers the per-phase lists: components waiting for
+// their start, disabled ones and live ones must all come through it.
+TEST_F(Lifecycle, CompactionKeepsWaitingAndDisabledComponents) {
+    std::vector<GameObject*> objects;
+    for (int i = 0; i < 200; ++i) {
+        objects.push_back(object("O" + std::to_string(i)));
+        objects.back()->addComponent<Counter>();
+    }
+    auto* keep = object("Keep")->addComponent<Counter>();
+    auto* off = object("Off")->addComponent<Counter>();
+    Counter* late = nullptr;
+    Recorder* driver = rec(object("Driver"), "d");
+    driver->logUpdate = false;
+    driver->onUpdate = [&] {
+        driver->onUpdate = nullptr;
+        for (auto* o : objects) w().destroy(o);
+        off->setEnabled(false);
+        late = object("Late")->addComponent<Counter>(); // waits for its start across the compaction
+    };
+    frames(2);
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(keep->updates, 2);
+    EXPECT_EQ(late->updates, 1);
+    EXPECT_EQ(off->updates, 1);
+    off->setEnabled(true);
+    frames(1);
+    EXPECT_EQ(keep->updates, 3);
+    EXPECT_EQ(late->updates, 2);
+    EXPECT_EQ(off->updates, 2);
 }
 
 TEST_F(Lifecycle, RefReadsDeadAfterEndOfFrame) {
