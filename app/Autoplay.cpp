@@ -22,6 +22,9 @@
 #include "game/construction/dataPriceUpgrade.h"
 #include "game/construction/itemUpgradeConstruction.h"
 #include "game/core/infoPlayer.h"
+#include "engine/store/Prefs.h"
+#include "game/core/Profile.h"
+#include "game/meta/eventDaily.h"
 #include "game/meta/eventItemShop.h"
 #include "game/meta/eventShopManager.h"
 #include "game/meta/eventSpin.h"
@@ -253,10 +256,12 @@ bool Autoplay::answerScreen(bool video) {
     return false;
 }
 
-bool Autoplay::reachMainScreen(double limit) {
+bool Autoplay::reachMainScreen(double limit, std::vector<std::string>* done) {
     double waited = 0;
     while (!onlyMainShown()) {
-        if (!shown(panelType::PanelLoading)) answerScreen(false);
+        // The calendar opens by itself at the start of a game day.
+        if (shown(panelType::PanelDaily) && !shown(panelType::PanelLoading)) claimDaily(false, done);
+        else if (!shown(panelType::PanelLoading)) answerScreen(false);
         wait(kTapEvery);
         waited += kTapEvery;
         if (waited > limit || m_app.world().hasQuit()) return false;
@@ -264,25 +269,77 @@ bool Autoplay::reachMainScreen(double limit) {
     return true;
 }
 
-void Autoplay::buyUpgrades(std::vector<std::string>& done) {
+void Autoplay::claimDaily(bool video, std::vector<std::string>* done) {
+    eventDaily* daily = m_app.world().findObjectOfType<eventDaily>(true);
+    const int coins = infoPlayer::cointPlayer;
+    // A claim stamps the day it was made.
+    const std::string stamp = engine::Prefs::getString(storeKey::timeDailySave);
+    bool askedVideo = false;
+    for (int n = 0; n < 40 && shown(panelType::PanelDaily) && !m_app.world().hasQuit(); ++n) {
+        engine::GameObject* claims = daily ? daily->parentBtn.get() : nullptr;
+        if (claims && claims->activeInHierarchy()) {
+            // The claim buttons show until the day is claimed; a video that
+            // did not play to the end is not asked for again.
+            const bool x3 = video && !askedVideo && daily->btnClaimX && daily->btnClaimX->activeInHierarchy();
+            askedVideo = askedVideo || x3;
+            if (!click(x3 ? "Canvas/PanelDaily/Frame/Buttons/BtnClaimX" : "Canvas/PanelDaily/Frame/Buttons/BtnClaim")) answerScreen(false);
+            wait(x3 ? 1.0 : kTapEvery);
+            continue;
+        }
+        // The game leaves the calendar open after a claim, to show the day
+        // ticked: a person looks, then closes it.
+        wait(kTapEvery);
+        if (!click("Canvas/PanelDaily/Frame/BtnClose")) answerScreen(false);
+        wait(kTapEvery);
+    }
+    if (done && engine::Prefs::getString(storeKey::timeDailySave) != stamp)
+        done->push_back(askedVideo && infoPlayer::cointPlayer > coins ? "daily by video" : "daily");
+}
+
+void Autoplay::buyUpgrades(int finished, std::vector<std::string>& done) {
     static constexpr std::array<std::pair<productUpgrade, const char*>, 3> kCards{
         {{productUpgrade::Dame, "CardDame"}, {productUpgrade::Armor, "CardArmor"}, {productUpgrade::Monney, "CardMonney"}}};
     for (int n = 0; n < 12; ++n) {
         eventUpgrade* up = eventUpgrade::instance.get();
-        if (!up) return;
+        if (!up) break;
         const std::vector<BotPolicy::UpgradeCard> cards{
             {productUpgrade::Dame, up->cointUpgradeDameNew, up->isUpCointDame},
             {productUpgrade::Armor, up->cointUpgradeArmorNew, up->isUpCointArmor},
             {productUpgrade::Monney, up->cointUpgradeMonneyNew, up->isUpCointMonney}};
         const auto kind = BotPolicy::chooseUpgrade(cards);
-        if (!kind) return;
+        if (!kind) break;
         const char* card = kCards[static_cast<size_t>(*kind)].second;
         const int before = infoPlayer::cointPlayer;
-        if (!click(std::string("Canvas/PanelMain/MainMeta/Cards/") + card + "/BtnUp")) return;
+        if (!click(std::string("Canvas/PanelMain/MainMeta/Cards/") + card + "/BtnUp")) break;
         wait(kTapEvery);
-        if (infoPlayer::cointPlayer >= before) return; // nothing was bought: do not loop on it
+        if (infoPlayer::cointPlayer >= before) break; // nothing was bought: do not loop on it
         done.push_back(std::string("upgrade ") + engine::enumName(kProductUpgradeNames, *kind));
     }
+    // Short of coins, now and then a level by video: the card's button
+    // shows its video face and asks for one.
+    eventUpgrade* up = eventUpgrade::instance.get();
+    if (!up || !BotPolicy::takesVideoForUpgrade(finished)) return;
+    auto videoFace = [&](productUpgrade kind) {
+        for (const elementItem& e : up->listElementItem)
+            if (e.itemType == kind) return badgeShown(e.btnUpVideo);
+        return false;
+    };
+    const std::vector<BotPolicy::UpgradeCard> cards{
+        {productUpgrade::Dame, up->cointUpgradeDameNew, up->isUpCointDame, videoFace(productUpgrade::Dame)},
+        {productUpgrade::Armor, up->cointUpgradeArmorNew, up->isUpCointArmor, videoFace(productUpgrade::Armor)},
+        {productUpgrade::Monney, up->cointUpgradeMonneyNew, up->isUpCointMonney, videoFace(productUpgrade::Monney)}};
+    const auto kind = BotPolicy::chooseVideoUpgrade(cards);
+    if (!kind) return;
+    auto level = [](productUpgrade k) {
+        return k == productUpgrade::Dame ? infoPlayer::levelUpDame : k == productUpgrade::Armor ? infoPlayer::levelUpArmor : infoPlayer::levelUpMoney;
+    };
+    const int before = level(*kind), coins = infoPlayer::cointPlayer;
+    if (!click(std::string("Canvas/PanelMain/MainMeta/Cards/") + kCards[static_cast<size_t>(*kind)].second + "/BtnUp")) return;
+    // The video plays; the level comes when it is watched to the end.
+    for (double t = 0; t < 30 && up->isWaitingVideo() && !m_app.world().hasQuit(); t += kTapEvery) wait(kTapEvery);
+    wait(kTapEvery);
+    if (level(*kind) > before && infoPlayer::cointPlayer == coins)
+        done.push_back(std::string("video upgrade ") + engine::enumName(kProductUpgradeNames, *kind));
 }
 
 void Autoplay::dress(std::vector<std::string>& done) {
@@ -369,8 +426,7 @@ void Autoplay::betweenLevels(int finished, std::vector<std::string>& done) {
     if (eventUpgrade* up = eventUpgrade::instance.get(); up && badgeShown(up->iconNotiDaily)) {
         if (click("Canvas/PanelMain/MainMeta/BtnDaily")) {
             wait(1.2);
-            for (int n = 0; n < 40 && !onlyMainShown(); ++n) answerScreen(video), wait(kTapEvery);
-            done.push_back("daily");
+            claimDaily(video, &done);
         }
     }
     if (eventUpgrade* up = eventUpgrade::instance.get(); up && badgeShown(up->iconNotiSpin)) {
@@ -382,7 +438,7 @@ void Autoplay::betweenLevels(int finished, std::vector<std::string>& done) {
             if (spun) done.push_back("spin");
         }
     }
-    buyUpgrades(done);
+    buyUpgrades(finished, done);
     if (finished > 0 && finished % 4 == 0) dress(done);
     if (dataPriceUpgrade* prices = dataPriceUpgrade::instance.get();
         prices && BotPolicy::visitsConstruction(infoPlayer::countItemBuild, prices->minUpgrade())) {
@@ -537,14 +593,14 @@ bool Autoplay::run(int levels, json& report) {
     int lastLevel = -1, tries = 0;
     for (int i = 0; i < levels; ++i) {
         const std::string label = "level-" + std::to_string(i + 1);
-        if (!reachMainScreen(60)) {
+        std::vector<std::string> done;
+        if (!reachMainScreen(60, &done)) {
             report["snapshots"].push_back(Snapshot::take(m_app, label));
             report["result"] = "error";
             report["error"] = label + ": the main screen did not come";
             if (m_soak) m_soak->finish(report);
             return false;
         }
-        std::vector<std::string> done;
         betweenLevels(finished, done);
         const int levelIndex = infoPlayer::level;
         tries = levelIndex == lastLevel ? tries + 1 : 1;

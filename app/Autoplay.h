@@ -51,10 +51,13 @@ private:
     // Presses the button the policy picks on the screens shown; false when none.
     bool answerScreen(bool video);
     // Answers screens until only the main screen shows; false on time-out.
-    bool reachMainScreen(double limit);
+    // A daily calendar met on the way is claimed and closed (listed in `done`).
+    bool reachMainScreen(double limit, std::vector<std::string>* done = nullptr);
     // The main screen's errands before a run; each one done is listed.
     void betweenLevels(int finished, std::vector<std::string>& done);
-    void buyUpgrades(std::vector<std::string>& done);
+    void buyUpgrades(int finished, std::vector<std::string>& done);
+    // The daily calendar, shown: claims the day's gift, then closes the panel.
+    void claimDaily(bool video, std::vector<std::string>* done);
     void dress(std::vector<std::string>& done);
     void build(std::vector<std::string>& done);
     RunResult playRun();

@@ -73,6 +73,20 @@ std::optional<productUpgrade> BotPolicy::chooseUpgrade(const std::vector<Upgrade
     return best->kind;
 }
 
+std::optional<productUpgrade> BotPolicy::chooseVideoUpgrade(const std::vector<UpgradeCard>& cards) {
+    const UpgradeCard* best = nullptr;
+    auto hitPoints = [](const UpgradeCard& c) { return c.kind != productUpgrade::Monney; };
+    for (const UpgradeCard& c : cards) {
+        if (c.affordable) return std::nullopt;
+        if (!c.video) continue;
+        if (!best || (hitPoints(c) && !hitPoints(*best)) ||
+            (hitPoints(c) == hitPoints(*best) && (c.price < best->price || (c.price == best->price && c.kind < best->kind))))
+            best = &c;
+    }
+    if (!best) return std::nullopt;
+    return best->kind;
+}
+
 int BotPolicy::pickButton(panelType screen, const std::vector<std::string>& names, bool video) {
     int best = -1, bestScore = 0;
     for (size_t i = 0; i < names.size(); ++i) {

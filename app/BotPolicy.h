@@ -16,12 +16,24 @@ public:
         productUpgrade kind = productUpgrade::Dame;
         int price = 0;
         bool affordable = false; // the card shows its coin face
+        bool video = false;      // the card shows its video face
     };
 
     // The upgrade to buy with coins now, if any: the cheapest the coins
     // cover; of equal prices, hit points (damage, then armour) before income,
     // since the siege is won on hit points.
     static std::optional<productUpgrade> chooseUpgrade(const std::vector<UpgradeCard>& cards);
+
+    // Whether the bot takes an upgrade by video on the main screen after the
+    // n-th finished level: now and then, every fourth visit, off the result
+    // panel's beat, as a player short of coins who sits through one video
+    // for it now and then.
+    static bool takesVideoForUpgrade(int finishedLevels) { return finishedLevels > 0 && finishedLevels % 4 == 2; }
+
+    // The upgrade to take by video, if any: none while a card can still be
+    // bought with coins; of the cards offering a video, hit points (the
+    // cheaper of damage and armour, damage on a tie) before income.
+    static std::optional<productUpgrade> chooseVideoUpgrade(const std::vector<UpgradeCard>& cards);
 
     // Whether the result panel of the n-th finished level (1-based) is one on
     // which the bot takes the multiplied payout by video: now and then, every

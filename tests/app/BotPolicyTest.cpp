@@ -37,6 +37,46 @@ INSTANTIATE_TEST_SUITE_P(
         UpgradeCase{"a card showing its video face is not bought with coins",
                     {{P::Dame, 50, false}, {P::Armor, 200, true}, {P::Monney, 300, false}}, P::Armor}));
 
+struct VideoUpgradeCase {
+    const char* name;
+    std::vector<Card> cards; // kind, price, coin face, video face
+    std::optional<P> expected;
+};
+
+class ChooseVideoUpgrade : public ::testing::TestWithParam<VideoUpgradeCase> {};
+
+TEST_P(ChooseVideoUpgrade, HitPointsByVideoOnlyWhenCoinsBuyNothing) {
+    const VideoUpgradeCase& c = GetParam();
+    EXPECT_EQ(BotPolicy::chooseVideoUpgrade(c.cards), c.expected) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChooseVideoUpgrade,
+    ::testing::Values(
+        VideoUpgradeCase{"short of coins: the cheaper hit-points card",
+                         {{P::Dame, 300, false, true}, {P::Armor, 200, false, true}, {P::Monney, 600, false, true}}, P::Armor},
+        VideoUpgradeCase{"equal prices: damage", {{P::Armor, 200, false, true}, {P::Dame, 200, false, true}}, P::Dame},
+        VideoUpgradeCase{"hit points before a cheaper income",
+                         {{P::Dame, 900, false, true}, {P::Armor, 900, false, true}, {P::Monney, 300, false, true}}, P::Dame},
+        VideoUpgradeCase{"income when it is the only video offered",
+                         {{P::Dame, 900, false, false}, {P::Armor, 900, false, false}, {P::Monney, 300, false, true}},
+                         P::Monney},
+        VideoUpgradeCase{"coins still buy a card: no video",
+                         {{P::Dame, 300, false, true}, {P::Armor, 100, true, false}, {P::Monney, 600, false, true}},
+                         std::nullopt},
+        VideoUpgradeCase{"no card offers a video", {{P::Dame, 300, false, false}, {P::Armor, 300, false, false}},
+                         std::nullopt}));
+
+TEST(TakesVideo, NowAndThenOnTheirOwnBeats) {
+    std::vector<int> result, upgrade;
+    for (int n = 0; n <= 12; ++n) {
+        if (BotPolicy::takesVideoOnResult(n)) result.push_back(n);
+        if (BotPolicy::takesVideoForUpgrade(n)) upgrade.push_back(n);
+    }
+    EXPECT_EQ(result, (std::vector<int>{3, 6, 9, 12}));
+    EXPECT_EQ(upgrade, (std::vector<int>{2, 6, 10})) << "one visit in four to the main screen, never before a level is played";
+}
+
 struct ButtonCase {
     const char* name;
     panelType screen;
@@ -86,13 +126,6 @@ INSTANTIATE_TEST_SUITE_P(
         ButtonCase{"key chests: a chest before going on", panelType::PanelGiftKey,
                    {"Canvas/PanelGiftKey/Frame/BtnContinue", "Canvas/PanelGiftKey/Frame/Chests/Chest3"}, false, 1},
         ButtonCase{"nothing on the screen", panelType::PanelGiftKey, {}, false, -1}));
-
-TEST(TakesVideoOnResult, NowAndThenNotAlways) {
-    std::vector<int> taken;
-    for (int n = 0; n <= 9; ++n)
-        if (BotPolicy::takesVideoOnResult(n)) taken.push_back(n);
-    EXPECT_EQ(taken, (std::vector<int>{3, 6, 9}));
-}
 
 struct ShopCase {
     const char* name;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RunBinary.h"
 
 using json = nlohmann::json;
@@ -30,7 +32,11 @@ TEST(Bot, WinsLevelOneOnTheFirstTryAndUpgradesByLevelThree) {
     EXPECT_GE(s["crowdAtCastle"].get<int>(), 20) << "steering for the allies gathers a crowd";
     EXPECT_EQ(s["profile"]["level"], 1) << "the win moved the level on";
     EXPECT_GT(s["coins"].get<int>(), 0);
-    bool upgraded = false;
+    // The calendar opens by itself on the first start: claimed, then closed
+    // (the game leaves it open after a claim), and the level was played.
+    EXPECT_NE(std::find(s["errands"].begin(), s["errands"].end(), "daily"), s["errands"].end()) << s["errands"].dump();
+    for (const json& level : rep["snapshots"]) EXPECT_EQ(level["panels"], json::array({"PanelMain"})) << level["label"];
+    bool upgraded = false; // with coins ("video upgrade" does not count)
     for (const json& level : rep["snapshots"])
         for (const json& e : level["errands"]) upgraded = upgraded || e.get<std::string>().rfind("upgrade ", 0) == 0;
     EXPECT_TRUE(upgraded) << "the first upgrade is bought before the third run";

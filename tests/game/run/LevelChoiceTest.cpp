@@ -82,15 +82,16 @@ TEST_F(LevelChoice, AReplayedBonusLevelDrawsAgain) {
 }
 
 struct DrawCase {
+    int allLevel;
     int indexLevelWhenMax;
-    std::set<int> allowed; // with allLevel 29
+    std::set<int> allowed;
 };
 
 class RandomDraw : public LevelChoice, public ::testing::WithParamInterface<DrawCase> {};
 
 TEST_P(RandomDraw, KeepsTheMultipleOf4RuleWithinTwentyAndAllLevel) {
     const auto& c = GetParam();
-    buildLoader(29, 3);
+    buildLoader(c.allLevel, 3);
     std::set<int> seen;
     for (int L = 40; L < 240; ++L) {
         if ((L + 1) % 5 == 0) continue; // bonus levels
@@ -101,13 +102,17 @@ TEST_P(RandomDraw, KeepsTheMultipleOf4RuleWithinTwentyAndAllLevel) {
         EXPECT_EQ(store->getInt("saveLevelMax"), L);
         EXPECT_EQ(store->getInt("saveLevelLoadMax"), eventLoadLevel::levelLoad);
     }
-    EXPECT_EQ(seen, c.allowed) << "never 29 (allLevel), never below 20";
+    EXPECT_EQ(seen, c.allowed) << "allLevel " << c.allLevel << ": never allLevel itself, never below 20";
 }
 
+// 22 is the game's own count: past the last template only 20 (the fourth
+// normal level after a bonus level) and 21 (every other) can come.
 INSTANTIATE_TEST_SUITE_P(Table, RandomDraw,
-                         ::testing::Values(DrawCase{3, {20, 24, 28}}, DrawCase{0, {21, 22, 23, 25, 26, 27}},
-                                           DrawCase{1, {21, 22, 23, 25, 26, 27}},
-                                           DrawCase{2, {21, 22, 23, 25, 26, 27}}));
+                         ::testing::Values(DrawCase{29, 3, {20, 24, 28}}, DrawCase{29, 0, {21, 22, 23, 25, 26, 27}},
+                                           DrawCase{29, 1, {21, 22, 23, 25, 26, 27}},
+                                           DrawCase{29, 2, {21, 22, 23, 25, 26, 27}}, DrawCase{22, 3, {20}},
+                                           DrawCase{22, 0, {21}}, DrawCase{22, 1, {21}}, DrawCase{22, 2, {21}},
+                                           DrawCase{23, 2, {21, 22}}));
 
 TEST_F(LevelChoice, TheLastNormalTemplateThenTheRandomDraw) {
     buildLoader(22, 3);
