@@ -8,6 +8,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Profile.h"
+#include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventUpgrade.h"
@@ -25,13 +26,9 @@ constexpr int kLaterHat = 40; // every later hat day
 const engine::Color kClaimedDay{1.0f, 0.8855018f, 0.0f, 1.0f};
 const engine::Color kOtherDay{0.63f, 0.95f, 0.99f, 1.0f};
 
-void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
+using panelHelpers::click;
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
+using panelHelpers::show;
 
 } // namespace
 

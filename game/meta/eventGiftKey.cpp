@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "game/core/Profile.h"
 #include "game/core/RewardLog.h"
+#include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/hatDraw.h"
@@ -23,13 +24,9 @@ namespace {
 
 constexpr float kLightTurnDegreesPerSecond = 40.0f;
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
+using panelHelpers::show;
 
-void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
+using panelHelpers::click;
 
 } // namespace
 

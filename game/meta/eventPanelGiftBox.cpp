@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/combat/playerManager.h"
 #include "game/core/Profile.h"
+#include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/hatDraw.h"
@@ -50,9 +51,7 @@ void eventPanelGiftBox::describe(engine::TypeBuilder<eventPanelGiftBox>& t) {
 }
 
 namespace {
-void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
+using panelHelpers::click;
 } // namespace
 
 void eventPanelGiftBox::onEnable() {

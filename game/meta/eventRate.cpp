@@ -5,6 +5,7 @@
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Profile.h"
+#include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/panelRate.h"
@@ -22,9 +23,7 @@ void resumeWinPanel() {
     if (panelRate* p = panelRate::instance.get()) p->showGift();
 }
 
-void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
+using panelHelpers::click;
 
 } // namespace
 

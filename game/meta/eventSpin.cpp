@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.h"
 #include "game/core/Profile.h"
 #include "game/core/RewardLog.h"
+#include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventUpgrade.h"
@@ -23,9 +24,7 @@ namespace {
 constexpr const char* kCountDown = "countDownTimeOnline";
 constexpr const char* kHideReward = "hideReward";
 
-void show(const engine::Ref<engine::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
+using panelHelpers::show;
 
 void sound(typeAudioSource source, typeAudioClip clip) {
     if (SoundManager* s = SoundManager::instance.get()) s->runSound(source, clip);

@@ -8,6 +8,7 @@
 #include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Profile.h"
+#include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
@@ -36,9 +37,7 @@ void eventPanelLose::describe(engine::TypeBuilder<eventPanelLose>& t) {
 
 namespace {
 
-void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
+using panelHelpers::click;
 
 } // namespace
 

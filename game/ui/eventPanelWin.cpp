@@ -11,6 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/combat/playerManager.h"
 #include "game/core/Profile.h"
+#include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoBoss.h"
 #include "game/core/infoPlayer.h"
@@ -61,9 +62,7 @@ void eventPanelWin::describe(engine::TypeBuilder<eventPanelWin>& t) {
 
 namespace {
 
-void click() {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
+using panelHelpers::click;
 
 void storeBossWin(::typeBoss boss) {
     switch (boss) {

@@ -22,13 +22,13 @@ struct Breaks : engine::Component {
     }
 };
 
-struct Folder {
+struct FailFolder {
     std::filesystem::path path;
-    Folder() {
+    FailFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "brfail-XXXXXX").string();
         path = mkdtemp(tmpl.data());
     }
-    ~Folder() {
+    ~FailFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -36,7 +36,7 @@ struct Folder {
 
 // A script whose steps all succeed still fails when a callback threw on the way.
 TEST(FailureReport, ACallbackThatThrewMakesTheRunAnErrorWithTheFirstMessage) {
-    Folder dir;
+    FailFolder dir;
     Options o;
     o.headless = true;
     o.dataDir = (dir.path / "data").string();

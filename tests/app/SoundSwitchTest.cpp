@@ -15,13 +15,13 @@
 
 namespace {
 
-struct Folder {
+struct SoundFolder {
     std::filesystem::path path;
-    Folder() {
+    SoundFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "brsound-XXXXXX").string();
         path = mkdtemp(tmpl.data());
     }
-    ~Folder() {
+    ~SoundFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path, ec);
     }
@@ -35,7 +35,7 @@ TEST(SoundSwitch, FlipsTheSavedSettingAndTheVolumeInEveryScene) {
     const Case cases[] = {{"SampleScene", "Canvas/PanelMain/TopBar/BtnSound/Icon"}, {"SceneConstruction", nullptr}, {"Start", nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scene);
-        Folder dir;
+        SoundFolder dir;
         Options o;
         o.headless = true;
         o.dataDir = (dir.path / "data").string();

@@ -10,6 +10,10 @@
 #include "app/EngineBridge.h"
 #include "engine/core/World.h"
 
+// One frame at 60 frames a second, and a press in the middle of the start area, in script pixels.
+inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr float kHoldX = 540, kHoldY = 1200;
+
 class InProcessGame : public ::testing::Test {
 protected:
     static constexpr double kStep = 1.0 / 60.0;

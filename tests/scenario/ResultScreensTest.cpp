@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr float kHoldX = 540, kHoldY = 1200;
 constexpr const char* kWin = "Canvas/PanelWin/";
 
 class ResultScreens : public InProcessGame {

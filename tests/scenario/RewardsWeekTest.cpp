@@ -31,7 +31,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr double kDay = 24 * 3600;
 constexpr const char* kDaily = "Canvas/PanelDaily/Frame/";
 constexpr const char* kSpin = "Canvas/PanelSpin/Popup/Frame/";

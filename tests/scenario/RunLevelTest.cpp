@@ -33,9 +33,6 @@ using nlohmann::json;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-// A press in the middle of the start area, in script pixels.
-constexpr float kHoldX = 540, kHoldY = 1200;
 constexpr const char* kStartArea = "Canvas/BtnStart";
 constexpr const char* kDailyClose = "Canvas/PanelDaily/Frame/BtnClose";
 

@@ -18,7 +18,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 constexpr const char* kShop = "Canvas/PanelShop/Frame/";
 constexpr const char* kCards = "Canvas/PanelMain/MainMeta/Cards/";
 

@@ -25,9 +25,6 @@
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-constexpr float kHoldX = 540, kHoldY = 1200;
-
 class Siege : public InProcessGame {
 protected:
     void SetUp() override {

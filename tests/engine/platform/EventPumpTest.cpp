@@ -8,6 +8,7 @@
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Letterbox.h"
 #include "engine/view/Screen.h"
+#include "SdlEvents.h"
 
 using namespace engine;
 
@@ -36,12 +37,6 @@ SDL_Event finger(Uint32 type, SDL_FingerID id, float x, float y) {
     e.tfinger.fingerId = id;
     e.tfinger.x = x;
     e.tfinger.y = y;
-    return e;
-}
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
     return e;
 }
 

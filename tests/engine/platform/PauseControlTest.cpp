@@ -18,17 +18,12 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
+#include "SdlEvents.h"
 
 using namespace engine;
 
 namespace {
 
-SDL_Event windowEvent(Uint8 what) {
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = what;
-    return e;
-}
 SDL_Event keyDown(SDL_Scancode code) {
     SDL_Event e{};
     e.type = SDL_KEYDOWN;

@@ -25,11 +25,6 @@ namespace {
 using engine::KeyValueStore;
 namespace fs = std::filesystem;
 
-std::string readFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 std::set<std::string> listing(const fs::path& dir) {
     std::set<std::string> out;
     std::error_code ec;
