@@ -10,6 +10,7 @@
 #include <new>
 #include <vector>
 
+#include "bench/ContactStepScene.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/particles/ParticleEmitter.h"
@@ -23,8 +24,8 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kTrack = 300.0f;
-constexpr float kStep = 0.1f; // 5 units per second at 50 steps per second
+using contactStepScene::kStep;
+using contactStepScene::kTrack;
 
 struct Level {
     engine::World world;

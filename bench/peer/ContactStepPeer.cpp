@@ -10,12 +10,13 @@
 #include <memory>
 #include <vector>
 
+#include "bench/ContactStepScene.h"
 #include "engine/core/Random.h"
 
 namespace {
 
-constexpr float kTrack = 300.0f;
-constexpr float kStep = 0.1f;
+using contactStepScene::kStep;
+using contactStepScene::kTrack;
 
 struct PeerLevel {
     btDefaultCollisionConfiguration config;
