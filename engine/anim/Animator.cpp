@@ -106,11 +106,12 @@ int Animator::parameterId(std::string_view name) {
 }
 
 void Animator::setFloat(int id, float value) {
-    if (ready() && id >= 0 && id < static_cast<int>(m_values.size())) m_values[id] = value;
+    if (ready() && id >= 0 && id < static_cast<int>(m_values.size()) && !sameBits(m_values[id], value)) {
+        m_values[id] = value;
+        m_valuesChanged = true;
+    }
 }
-void Animator::setBool(int id, bool value) {
-    if (ready() && id >= 0 && id < static_cast<int>(m_values.size())) m_values[id] = value ? 1.0f : 0.0f;
-}
+void Animator::setBool(int id, bool value) { setFloat(id, value ? 1.0f : 0.0f); }
 void Animator::setTrigger(int id) { setBool(id, true); }
 
 void Animator::setFloat(std::string_view name, float value) { setFloat(parameterId(name), value); }
@@ -154,6 +155,12 @@ void Animator::enterState(int state) {
     m_state = state;
     m_time = 0;
     ++m_entered;
+    m_valuesChanged = true;
+    // Whether a way out waits for an exit time: then time alone may open it.
+    const auto& all = m_controller->transitions();
+    m_timedWayOut = false;
+    for (int i : m_controller->anyStateTransitions()) m_timedWayOut |= all[i].exitTime >= 0;
+    for (int i : m_controller->states()[m_state].transitions) m_timedWayOut |= all[i].exitTime >= 0;
 }
 
 bool Animator::passes(const AnimTransition& t) const {
@@ -172,6 +179,10 @@ bool Animator::passes(const AnimTransition& t) const {
 }
 
 bool Animator::tryTransitions() {
+    // The conditions read only the parameters and the time: with neither
+    // able to change the answer, the last one stands.
+    if (!m_valuesChanged && !m_timedWayOut) return false;
+    m_valuesChanged = false;
     const auto& all = m_controller->transitions();
     const AnimTransition* taken = nullptr;
     for (int i : m_controller->anyStateTransitions()) {

@@ -114,6 +114,8 @@ private:
     int m_state = 0;
     double m_time = 0;
     uint64_t m_entered = 0; // counts state entries, so events notice a change of state
+    bool m_valuesChanged = true; // a parameter or the state changed since transitions were last tried
+    bool m_timedWayOut = false;  // a transition out of this state waits for an exit time
 
     std::array<Part, kPartSlotCount> m_parts;
     bool m_partsBound = false;
