@@ -10,6 +10,7 @@
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
 #include "app/SoakCheck.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/core/Log.h"
 
@@ -46,6 +47,10 @@ int runHeadless(const Options& options) {
     } else if (options.autoplay) {
         std::optional<SoakCheck> soak;
         if (options.soak) soak.emplace(app);
+        // Nothing draws the bot's levels and its reports hold no part's pose:
+        // parts that carry only meshes are not posed (scripts, whose dumps
+        // may be compared, still pose every part).
+        engine::AnimatorSystem::of(app.world()).setPosesDrawn(false);
         Autoplay autoplay(app, soak ? &*soak : nullptr);
         ok = autoplay.run(options.levels, runner.report());
     } else {

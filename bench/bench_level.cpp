@@ -12,6 +12,7 @@
 #include "app/Application.h"
 #include "app/Autoplay.h"
 #include "app/EngineBridge.h"
+#include "engine/anim/AnimatorSystem.h"
 #include "engine/content/Content.h"
 #include "engine/store/KeyValueStore.h"
 #include "game/combat/allyPlayer.h"
@@ -66,6 +67,8 @@ void BM_LevelCrowd100(benchmark::State& state) {
             return;
         }
         bridge::setScreenSize(app->world(), 1080, 1920);
+        // As --autoplay runs it: no one draws, so parts of meshes only are not posed.
+        engine::AnimatorSystem::of(app->world()).setPosesDrawn(false);
         Autoplay bot(*app);
         bot.onRunStart = [&] { growCrowd(*app); };
         nlohmann::ordered_json report;

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/view/MeshRenderer.h"
 
 namespace engine {
 namespace {
@@ -18,6 +19,17 @@ namespace {
 constexpr int kMaxLoopsPerStep = 4;
 
 bool inMask(uint32_t mask, int slot) { return (mask >> slot) & 1u; }
+
+// True when the object and everything below it hold mesh renderers and
+// nothing else: a gun that shoots from its muzzle, a collider, an emitter or
+// any game component reads the part's place, so it is not "meshes only".
+bool onlyMeshesBelow(const GameObject& o) {
+    for (const auto& c : o.components())
+        if (!dynamic_cast<const MeshRenderer*>(c.get())) return false;
+    for (const auto& child : o.transform().children())
+        if (!onlyMeshesBelow(*child)) return false;
+    return true;
+}
 
 template <class T>
 bool sameBits(const T& a, const T& b) {
@@ -310,6 +322,7 @@ void Animator::bindParts() {
                 p.object = Ref<GameObject>(o);
                 p.restPosition = o->transform().localPosition();
                 p.restRotation = o->transform().localRotation();
+                p.meshesOnly = onlyMeshesBelow(*o);
                 break;
             }
         }
@@ -366,7 +379,7 @@ void Animator::applyPose(float dt) {
         }
         m_applied[k] = off;
         Part& p = m_parts[k];
-        if (p.object.isNull()) continue;
+        if (p.object.isNull() || (m_undrawn && p.meshesOnly)) continue;
         GameObject* o = p.object.get();
         if (!o) continue;
         Transform& tr = o->transform();

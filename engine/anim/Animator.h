@@ -90,6 +90,7 @@ private:
         Quat posed{1, 0, 0, 0};     // restRotation * the offset, as handed to the transform
         Quat posedStored{1, 0, 0, 0}; // what the transform made of it
         bool hasPosed = false;
+        bool meshesOnly = false; // nothing but mesh renderers at or below the part
     };
 
     bool ready();
@@ -129,6 +130,7 @@ private:
     float m_blendDuration = 0;
 
     bool m_needsReset = false;
+    bool m_undrawn = false; // set by the system before each step: no one draws
     int m_systemIndex = -1;
     std::vector<std::string> m_warned;
     std::vector<const void*> m_warnedEvents;

@@ -69,6 +69,7 @@ void AnimatorSystem::animate(double dt) {
         for (size_t k = 0; k < m_animators.size(); ++k) {
             Animator* a = m_animators[k];
             if (!a || !a->isActiveAndEnabled()) continue;
+            a->m_undrawn = !m_posesDrawn;
             a->step(a->unscaledTime ? unscaled : scaled);
         }
         m_stepping = false;

@@ -41,6 +41,13 @@ public:
 
     size_t animatorCount() const { return m_animators.size() - m_holes; }
 
+    // Whether anyone draws the world (a window, a frame for a test). When
+    // no one does, parts that only carry meshes (no other component below
+    // them, such as a gun, a collider or an emitter) are not posed: nothing
+    // reads where they are. Their state, blends and events run as ever.
+    void setPosesDrawn(bool drawn) { m_posesDrawn = drawn; }
+    bool posesDrawn() const { return m_posesDrawn; }
+
 private:
     friend class Animator;
     void enroll(Animator* a);
@@ -52,6 +59,7 @@ private:
     std::vector<Animator*> m_animators;
     size_t m_holes = 0;
     bool m_stepping = false;
+    bool m_posesDrawn = true;
 };
 
 } // namespace engine

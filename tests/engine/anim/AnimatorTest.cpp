@@ -3,6 +3,7 @@
 #include "engine/anim/PoseLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
+#include "engine/view/MeshRenderer.h"
 
 using engine::Animator;
 using engine::Vec3;
@@ -282,6 +283,29 @@ TEST_F(AnimTest, AHeldPartIsLeftAloneUntilSomethingElseMovesIt) {
     head->transform().setLocalPosition(Vec3(0, 3, 0));
     run(kStep);
     expectVec3(head->transform().localPosition(), Vec3(0));
+}
+
+// With no one drawing, parts that carry only meshes stay where they are;
+// a part with anything else at or below it (the gun that shoots from its
+// muzzle) and the parts above that are posed as ever. Drawn again, every
+// part is posed on the next frame.
+TEST_F(AnimTest, UndrawnPosesSkipPartsThatOnlyCarryMeshes) {
+    auto* o = world.createObject("runner");
+    auto* body = world.createObject("Body", &o->transform());
+    auto* leg = world.createObject("LegL", &body->transform());
+    auto* arm = world.createObject("ArmR", &body->transform());
+    auto* gun = world.createObject("Gun", &arm->transform());
+    for (auto* part : {body, leg, arm, gun}) part->addComponent<engine::MeshRenderer>();
+    gun->addComponent<ShotCounter>();
+    animated(o, R"({"states": [{"name": "Run", "pose": "run", "duration": 1.0}]})");
+    engine::AnimatorSystem::of(world).setPosesDrawn(false);
+    run(0.25); // the legs and arms at full swing
+    EXPECT_NEAR(leg->transform().localRotation().w, 1.0f, 1e-6f) << "a leg of meshes only stays at rest";
+    EXPECT_NEAR(arm->transform().localEulerAngles().x, 30.0f, 0.5f) << "the gun's arm swings";
+    EXPECT_GT(body->transform().localPosition().y, 0.05f) << "the body above it bobs";
+    engine::AnimatorSystem::of(world).setPosesDrawn(true);
+    run(kStep);
+    EXPECT_GT(leg->transform().localEulerAngles().x, 30.0f);
 }
 
 TEST_F(AnimTest, BlendEasesFromTheOldPoseIntoTheNew) {
