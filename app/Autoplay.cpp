@@ -199,8 +199,16 @@ struct TrackAhead {
             const engine::Bounds& b = swept[i];
             // Spikes that have stayed under the road (their button not pressed) harm no one.
             if (b.max.y < 0.05f || !near(b)) continue;
-            // A button that closes a trap across the road takes the whole crowd.
-            t.danger.push_back(box(b, i < dooming.size() && dooming[i] ? 3.0f : 1.0f));
+            // A button that closes a trap across the road takes the whole
+            // crowd: it counts three times, and is given a wide berth, since
+            // the members who trail the crowd sideways spring it as well.
+            if (i < dooming.size() && dooming[i]) {
+                BotPolicy::Box wide = box(b, 3.0f);
+                wide.minX -= 1.5f, wide.maxX += 1.5f;
+                t.danger.push_back(wide);
+            } else {
+                t.danger.push_back(box(b));
+            }
         }
         auto live = [&](engine::Collider* c, std::vector<BotPolicy::Box>& to) {
             if (!c || !c->isActiveAndEnabled()) return;

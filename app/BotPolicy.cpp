@@ -114,18 +114,22 @@ float BotPolicy::laneCost(float lane, const Crowd& crowd, const Track& track) {
         if (b.maxZ < crowd.z - crowd.rear || b.minZ > front + kLookAhead) return false;
         dz = std::max(0.0f, b.minZ - front);
         const bool crossing = dz < kReach;
-        lo = (crossing ? std::min(crowd.x, lane) : lane) - crowd.left;
-        hi = (crossing ? std::max(crowd.x, lane) : lane) + crowd.right;
+        // No member gets past the roadside walls: what stands beyond them
+        // (a door trap's doors, parked open in the walls) is out of reach.
+        lo = std::max((crossing ? std::min(crowd.x, lane) : lane) - crowd.left, -kRoadHalfWidth);
+        hi = std::min((crossing ? std::max(crowd.x, lane) : lane) + crowd.right, kRoadHalfWidth);
         return b.maxX >= lo && b.minX <= hi;
     };
     float total = 0, lure = 0, dz = 0, lo = 0, hi = 0;
     for (const Box& b : track.danger)
         if (corridor(b, dz, lo, hi)) {
             // Grazing a danger still costs the members on that side, so even
-            // a small overlap counts half.
+            // a small overlap counts half; the share is of the crowd's own
+            // width (a sideways sweep is not safer for being wide).
             const float covered = std::min(b.maxX, hi) - std::max(b.minX, lo);
             const float near = 1.0f - dz / kLookAhead;
-            total += b.weight * (30.0f + 170.0f * near * near) * (0.5f + 0.5f * std::min(1.0f, covered / (hi - lo)));
+            const float share = std::min(1.0f, covered / std::max(0.1f, crowd.left + crowd.right));
+            total += b.weight * (30.0f + 170.0f * near * near) * (0.5f + 0.5f * share);
         }
     for (const Box& b : track.wanted)
         if (corridor(b, dz, lo, hi)) total -= 30.0f;

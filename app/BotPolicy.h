@@ -77,6 +77,8 @@ public:
     // sideways move itself to cross it (the crowd passes over the road between).
     static constexpr float kLookAhead = 24.0f;
     static constexpr float kReach = 3.0f;
+    // The roadside walls' inner faces stand this far either side of the centre line.
+    static constexpr float kRoadHalfWidth = 4.5f;
     // Cost of holding the crowd on `lane` from where it runs now: a danger
     // counts more the nearer it is and the more of the crowd it covers; allies
     // and pickups draw a little, never enough to outweigh a danger.

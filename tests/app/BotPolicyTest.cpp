@@ -228,6 +228,10 @@ TEST(LaneCost, WhatCountsAndWhatNoLongerDoes) {
     std::vector<Box> many(30, Box{-0.5f, 0.5f, 70.0f, 71.0f});
     EXPECT_GT(BotPolicy::laneCost(0.0f, crowdAt(0.0f, 50.0f), {{trap(0.0f, 72.0f)}, {}, many}), 0.0f);
     EXPECT_EQ(BotPolicy::chooseLane(crowd, {}, 1.0f), BotPolicy::kNoLane) << "nothing ahead: the weave";
+    // A door trap's doors stand open inside the roadside walls: a wide crowd
+    // at the edge of the road does not reach them.
+    const BotPolicy::Track doorsOpen{{{-8.95f, -4.65f, 300.0f, 300.5f}, {4.65f, 8.95f, 300.0f, 300.5f}}, {}, {}};
+    EXPECT_EQ(BotPolicy::laneCost(-2.0f, crowdAt(-2.0f, 290.0f, 3.0f), doorsOpen), 0.0f);
 }
 
 } // namespace steer
