@@ -146,9 +146,17 @@ uint32_t componentTypeIdOf() {
     return id;
 }
 
-// Whether components of type id `id` are Ts, learnt once per pair: 0 not
+// Whether components of type id `id` are Us, learnt once per pair: 0 not
 // yet known, 1 yes, 2 no. The world runs on the main thread only.
+template <class U>
+inline std::vector<uint8_t> castVerdicts;
 uint8_t& castVerdict(std::vector<uint8_t>& verdicts, uint32_t id);
+template <class U>
+U* learnCast(Component* c) {
+    U* u = dynamic_cast<U*>(c);
+    castVerdict(castVerdicts<U>, c->typeId()) = u ? 1 : 2;
+    return u;
+}
 } // namespace detail
 
 // Marks a component built as exactly T with T's id and hooks.
@@ -168,11 +176,9 @@ T* componentCast(Component* c) {
     } else if constexpr (std::is_base_of_v<Component, U> && requires(Component* p) { static_cast<U*>(p); }) {
         if (!c) return nullptr;
         const uint32_t id = c->typeId();
-        if (id == 0) return dynamic_cast<T*>(c);
-        static std::vector<uint8_t> verdicts;
-        uint8_t& v = detail::castVerdict(verdicts, id);
-        if (v == 0) v = dynamic_cast<U*>(c) ? 1 : 2;
-        return v == 1 ? static_cast<U*>(c) : nullptr;
+        const auto& verdicts = detail::castVerdicts<U>;
+        if (id != 0 && id < verdicts.size() && verdicts[id] != 0) return verdicts[id] == 1 ? static_cast<U*>(c) : nullptr;
+        return id == 0 ? dynamic_cast<U*>(c) : detail::learnCast<U>(c);
     } else {
         return dynamic_cast<T*>(c);
     }

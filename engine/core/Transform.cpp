@@ -22,12 +22,10 @@ Vec3 Transform::position() const {
 
 void Transform::setPosition(const Vec3& p) {
     if (!m_parent || m_parent->m_owner->m_isSceneRoot) {
-        m_localPosition = p;
-        touch();
+        setLocal(m_localPosition, p);
         return;
     }
-    m_localPosition = Vec3(glm::inverse(m_parent->localToWorldMatrix()) * Vec4(p, 1.0f));
-    touch();
+    setLocal(m_localPosition, Vec3(glm::inverse(m_parent->localToWorldMatrix()) * Vec4(p, 1.0f)));
 }
 
 Quat Transform::rotation() const {
@@ -38,8 +36,7 @@ Quat Transform::rotation() const {
 
 void Transform::setRotation(const Quat& q) {
     const Transform* p = parent();
-    m_localRotation = glm::normalize(p ? glm::inverse(p->rotation()) * q : q);
-    touch();
+    setLocal(m_localRotation, glm::normalize(p ? glm::inverse(p->rotation()) * q : q));
 }
 
 Vec3 Transform::lossyScale() const {

@@ -20,25 +20,13 @@ public:
 
     // Local pose, relative to the parent.
     const Vec3& localPosition() const { return m_localPosition; }
-    void setLocalPosition(const Vec3& p) {
-        m_localPosition = p;
-        touch();
-    }
+    void setLocalPosition(const Vec3& p) { setLocal(m_localPosition, p); }
     const Quat& localRotation() const { return m_localRotation; }
-    void setLocalRotation(const Quat& q) {
-        m_localRotation = glm::normalize(q);
-        touch();
-    }
+    void setLocalRotation(const Quat& q) { setLocal(m_localRotation, glm::normalize(q)); }
     Vec3 localEulerAngles() const { return eulerFromQuat(m_localRotation); }
-    void setLocalEulerAngles(const Vec3& degrees) {
-        m_localRotation = quatFromEuler(degrees);
-        touch();
-    }
+    void setLocalEulerAngles(const Vec3& degrees) { setLocal(m_localRotation, quatFromEuler(degrees)); }
     const Vec3& localScale() const { return m_localScale; }
-    void setLocalScale(const Vec3& s) {
-        m_localScale = s;
-        touch();
-    }
+    void setLocalScale(const Vec3& s) { setLocal(m_localScale, s); }
 
     // World pose.
     Vec3 position() const;
@@ -99,6 +87,14 @@ private:
 
     void keepWorldMatrix(const Mat4& world, const Quat& worldRot, const Vec3& worldScale);
     void touch() { m_poseStamp = ++s_poseCounter; }
+    // Writing the value a field already holds is no change: caches keyed on
+    // the stamps stay valid (UI layout and poses rewrite values every frame).
+    template <class V>
+    void setLocal(V& field, const V& value) {
+        if (field == value) return;
+        field = value;
+        touch();
+    }
 
     void reparented() {
         ++s_parentCounter;

@@ -209,5 +209,47 @@ TEST_F(UiTest, ShowingAGridChildRearrangesItsSiblings) {
     EXPECT_NEAR(rt(b).rectInCanvas().min.x, leftEdge + 100, 0.01f);
 }
 
+// Hidden objects wait for their layout until shown; showing one (or its
+// parent) must place it by what was written and by the screen of now.
+TEST_F(UiTest, WhatChangedWhileHiddenShowsWhenShown) {
+    struct Case {
+        const char* name;
+        bool hideParent; // hide the panel above the box rather than the box
+        bool resize;     // the screen changes while hidden
+    };
+    const Case cases[] = {{"box hidden", false, false},
+                          {"panel hidden", true, false},
+                          {"box hidden, screen resized", false, true},
+                          {"panel hidden, screen resized", true, true}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::World w;
+        w.system<engine::Screen>().setSize(1080, 1920);
+        auto* root = w.createObject("Canvas");
+        root->addComponent<engine::Canvas>();
+        auto* panelObj = w.createObject("panel", &root->transform());
+        auto* panel = panelObj->addComponent<engine::RectTransform>();
+        panel->anchorMin = Vec2(0), panel->anchorMax = Vec2(1), panel->sizeDelta = Vec2(0);
+        auto* boxObj = w.createObject("box", &panelObj->transform());
+        auto* box = boxObj->addComponent<engine::RectTransform>();
+        box->anchorMin = box->anchorMax = Vec2(1, 1);
+        box->pivot = Vec2(1, 1);
+        box->sizeDelta = Vec2(100, 50);
+        w.step(1.0 / 60.0);
+        GameObject* hidden = k.hideParent ? panelObj : boxObj;
+        hidden->setActive(false);
+        w.step(1.0 / 60.0);
+        box->anchoredPosition = Vec2(-10, -20);
+        box->sizeDelta = Vec2(200, 80);
+        if (k.resize) w.system<engine::Screen>().setSize(1440, 1920);
+        w.step(1.0 / 60.0);
+        hidden->setActive(true);
+        const float width = k.resize ? 1440.0f : 1080.0f;
+        expectRect(box->rectInCanvas(), {{width - 210, 1820}, {width - 10, 1900}}, "shown, before a frame");
+        w.step(1.0 / 60.0);
+        expectRect(box->rectInCanvas(), {{width - 210, 1820}, {width - 10, 1900}}, "after a frame");
+    }
+}
+
 } // namespace
 } // namespace uitest
