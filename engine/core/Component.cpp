@@ -48,6 +48,7 @@ uint8_t& detail::castVerdict(std::vector<uint8_t>& verdicts, uint32_t id) {
 }
 
 Component::~Component() {
+    Transform::structureChanged();
     if (m_gameObject) m_gameObject->world().m_components[m_worldIndex] = nullptr, ++m_gameObject->world().m_freedComponents;
 }
 

@@ -11,6 +11,7 @@ GameObject::~GameObject() {
     // Children first, so nothing below outlives its parent's storage.
     m_transform.m_children.clear();
     m_components.clear();
+    Transform::structureChanged();
 }
 
 GameObject* GameObject::parentObject() const {
@@ -35,6 +36,7 @@ Component* GameObject::attach(std::unique_ptr<Component> c) {
         raw->m_hooks = detail::componentTypeHooks(raw->m_typeId);
     }
     m_components.push_back(std::move(c));
+    Transform::structureChanged();
     m_world->componentAttached(raw);
     return raw;
 }

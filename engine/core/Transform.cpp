@@ -106,6 +106,7 @@ void Transform::setSiblingIndex(int index) {
     auto moving = std::move(sibs[from]);
     sibs.erase(sibs.begin() + from);
     sibs.insert(sibs.begin() + to, std::move(moving));
+    ++s_structureCounter;
 }
 
 bool Transform::isChildOf(const Transform* ancestor) const {

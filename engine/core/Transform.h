@@ -80,6 +80,10 @@ public:
     static uint64_t poseCounter() { return s_poseCounter; }
     // Counts every change of a parent anywhere.
     static uint64_t parentCounter() { return s_parentCounter; }
+    // Counts every change of the hierarchy's shape anywhere: an object made,
+    // freed, moved or reordered, a component added or freed.
+    static uint64_t structureCounter() { return s_structureCounter; }
+    static void structureChanged() { ++s_structureCounter; }
 
 private:
     friend class GameObject;
@@ -98,11 +102,13 @@ private:
 
     void reparented() {
         ++s_parentCounter;
+        ++s_structureCounter;
         touch();
     }
 
     static inline uint64_t s_poseCounter = 0;
     static inline uint64_t s_parentCounter = 0;
+    static inline uint64_t s_structureCounter = 0;
 
     GameObject* m_owner;
     Transform* m_parent = nullptr; // may be a hidden scene root

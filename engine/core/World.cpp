@@ -108,6 +108,7 @@ GameObject* World::createObject(std::string name, Transform* parent) {
     raw->m_transform.m_parent = holder;
     raw->m_activeInHierarchy = holder->m_owner->m_activeInHierarchy;
     holder->m_children.push_back(std::move(obj));
+    Transform::structureChanged();
     return raw;
 }
 

@@ -85,7 +85,10 @@ UiSystem::UiSystem(World& world)
 // ---- registration ----------------------------------------------------------
 
 void UiSystem::addCanvas(Canvas& c) { addOnce(m_canvases, c); }
-void UiSystem::removeCanvas(Canvas& c) { std::erase(m_canvases, &c); }
+void UiSystem::removeCanvas(Canvas& c) {
+    std::erase(m_canvases, &c);
+    std::erase_if(m_layouts, [&](const CanvasLayout& l) { return l.canvas == &c; });
+}
 void UiSystem::addButton(Button& b) { addOnce(m_buttons, b); }
 void UiSystem::removeButton(Button& b) { std::erase(m_buttons, &b); }
 void UiSystem::addFaceCamera(FaceCamera& f) { addOnce(m_faceCameras, f); }
@@ -137,9 +140,52 @@ void UiSystem::layout() {
         if (m_canvases[i]->isRootCanvas()) layoutCanvas(*m_canvases[i]);
 }
 
+UiSystem::CanvasLayout& UiSystem::layoutOf(Canvas& c) {
+    CanvasLayout* l = nullptr;
+    for (auto& x : m_layouts)
+        if (x.canvas == &c) l = &x;
+    if (!l) {
+        l = &m_layouts.emplace_back();
+        l->canvas = &c;
+    }
+    if (l->structure == 0 || l->structure != Transform::structureCounter()) {
+        l->nodes.clear();
+        GameObject& root = c.gameObject();
+        l->rootGrid = root.transform().childCount() > 0 ? root.getComponent<GridLayoutGroup>() : nullptr;
+        for (auto& kid : root.transform().children()) collectNodes(*l, *kid, -1);
+        l->rects.resize(l->nodes.size());
+        l->structure = Transform::structureCounter();
+    }
+    return *l;
+}
+
+void UiSystem::collectNodes(CanvasLayout& l, GameObject& o, int32_t parent) {
+    const auto at = static_cast<int32_t>(l.nodes.size());
+    LayoutNode& n = l.nodes.emplace_back();
+    n.rect = o.getComponent<RectTransform>();
+    n.grid = o.transform().childCount() > 0 ? o.getComponent<GridLayoutGroup>() : nullptr;
+    n.parent = parent;
+    for (auto& kid : o.transform().children()) collectNodes(l, *kid, at);
+}
+
+// The same order as layoutNode's walk: an object, then its grid's
+// arrangement of its children, then each child's tree.
 void UiSystem::layoutCanvas(Canvas& c) {
     c.refresh(*m_screen);
-    layoutChildren(c.gameObject(), c.rect());
+    CanvasLayout& l = layoutOf(c);
+    const UiRect canvasRect = c.rect();
+    if (l.rootGrid && l.rootGrid->enabled()) l.rootGrid->arrange(canvasRect);
+    for (size_t i = 0; i < l.nodes.size(); ++i) {
+        const LayoutNode& n = l.nodes[i];
+        const UiRect& parentRect = n.parent < 0 ? canvasRect : l.rects[static_cast<size_t>(n.parent)];
+        if (n.rect) {
+            n.rect->layout(parentRect, true);
+            l.rects[i] = n.rect->rect();
+        } else {
+            l.rects[i] = centredOn(parentRect);
+        }
+        if (n.grid && n.grid->enabled()) n.grid->arrange(l.rects[i]);
+    }
 }
 
 void UiSystem::layoutChildren(GameObject& o, const UiRect& rect) {

@@ -17,6 +17,8 @@ class Button;
 class Canvas;
 class FaceCamera;
 class Graphic;
+class GridLayoutGroup;
+class RectTransform;
 class Input;
 class Screen;
 class World;
@@ -97,6 +99,24 @@ private:
         bool both = true; // screen-space: the plane may lie on either side
     };
 
+    // A root canvas's tree in depth-first order, kept while the hierarchy's
+    // shape is unchanged (Transform::structureCounter), so a layout pass is
+    // one walk of a list with no component lookups.
+    struct LayoutNode {
+        RectTransform* rect = nullptr;    // the object's first rect transform
+        GridLayoutGroup* grid = nullptr;  // its first grid, when it has children
+        int32_t parent = -1;              // index of the parent node; -1: the canvas
+    };
+    struct CanvasLayout {
+        Canvas* canvas = nullptr;
+        uint64_t structure = 0;
+        GridLayoutGroup* rootGrid = nullptr;
+        std::vector<LayoutNode> nodes;
+        std::vector<UiRect> rects; // scratch: the rect each node hands its children
+    };
+    CanvasLayout& layoutOf(Canvas& c);
+    void collectNodes(CanvasLayout& l, GameObject& o, int32_t parent);
+
     void layoutCanvas(Canvas& c);
     void layoutNode(GameObject& o, const UiRect& parentRect);
     void layoutChildren(GameObject& o, const UiRect& rect);
@@ -116,6 +136,7 @@ private:
     Input* m_input;
     Screen* m_screen;
     std::vector<Canvas*> m_canvases;
+    std::vector<CanvasLayout> m_layouts;
     std::vector<Canvas*> m_ordered;
     std::vector<Button*> m_buttons;
     std::vector<FaceCamera*> m_faceCameras;

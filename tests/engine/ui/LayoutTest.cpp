@@ -251,5 +251,100 @@ TEST_F(UiTest, WhatChangedWhileHiddenShowsWhenShown) {
     }
 }
 
+// The layout walk is kept between frames while the hierarchy keeps its
+// shape; after each kind of change, fields written without apply() must
+// still be honoured by the next frame's layout.
+TEST_F(UiTest, LayoutFollowsChangesOfTheHierarchy) {
+    struct Scene {
+        engine::World& w;
+        GameObject *left, *right, *box, *c0, *c1;
+        engine::RectTransform& rt(GameObject* o) { return *o->getComponent<engine::RectTransform>(); }
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> change; // then a frame
+        std::function<void(Scene&)> check;
+    };
+    auto stretched = [](engine::World& w, const char* name, GameObject* parent, Vec2 aMin, Vec2 aMax, Vec2 size) {
+        auto* o = w.createObject(name, &parent->transform());
+        auto* r = o->addComponent<engine::RectTransform>();
+        r->anchorMin = aMin, r->anchorMax = aMax, r->sizeDelta = size;
+        r->apply();
+        return o;
+    };
+    const Case cases[] = {
+        {"moved under another parent",
+         [](Scene& s) {
+             s.box->transform().setParent(&s.left->transform().parent()->gameObject().transform(), false);
+             s.w.step(1.0 / 60);
+             s.rt(s.box).sizeDelta = Vec2(-40, -40);
+         },
+         [](Scene& s) { expectRect(s.rt(s.box).rectInCanvas(), {{20, 20}, {1060, 1900}}, "box on the canvas"); }},
+        {"moved into a grid",
+         [](Scene& s) {
+             s.box->transform().setParent(&s.right->transform(), false);
+             s.w.step(1.0 / 60);
+         },
+         [](Scene& s) { expectRect(s.rt(s.box).rectInCanvas(), {{760, 1870}, {860, 1920}}, "box in the grid"); }},
+        {"a new child",
+         [&](Scene& s) {
+             GameObject* n = stretched(s.w, "new", s.left, Vec2(0), Vec2(1), Vec2(0));
+             s.w.step(1.0 / 60);
+             s.rt(n).sizeDelta = Vec2(-100, -100);
+             s.box = n;
+         },
+         [](Scene& s) { expectRect(s.rt(s.box).rectInCanvas(), {{50, 50}, {490, 1870}}, "new child"); }},
+        {"siblings reordered under a grid",
+         [](Scene& s) {
+             s.c1->transform().setAsFirstSibling();
+             s.w.step(1.0 / 60);
+         },
+         [](Scene& s) {
+             EXPECT_NEAR(s.rt(s.c1).rectInCanvas().min.x, 540, 0.01f);
+             EXPECT_NEAR(s.rt(s.c0).rectInCanvas().min.x, 650, 0.01f);
+         }},
+        {"a grid added",
+         [](Scene& s) {
+             auto* g = s.left->addComponent<engine::GridLayoutGroup>();
+             s.w.step(1.0 / 60);
+             g->cellSize = Vec2(30, 40);
+         },
+         [](Scene& s) { expectRect(s.rt(s.box).rectInCanvas(), {{0, 1880}, {30, 1920}}, "box in the new grid"); }},
+        {"a sibling destroyed",
+         [&](Scene& s) {
+             GameObject* other = stretched(s.w, "other", s.left, Vec2(0), Vec2(1), Vec2(0));
+             s.w.destroy(s.box);
+             s.w.step(1.0 / 60);
+             s.w.step(1.0 / 60);
+             s.rt(other).sizeDelta = Vec2(-100, -100);
+             s.box = other;
+         },
+         [](Scene& s) { expectRect(s.rt(s.box).rectInCanvas(), {{50, 50}, {490, 1870}}, "the one left"); }},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::World w;
+        w.system<engine::Screen>().setSize(1080, 1920);
+        auto* root = w.createObject("Canvas");
+        root->addComponent<engine::Canvas>();
+        Scene s{w};
+        s.left = stretched(w, "left", root, Vec2(0), Vec2(0.5f, 1), Vec2(0));
+        s.right = stretched(w, "right", root, Vec2(0.5f, 0), Vec2(1), Vec2(0));
+        s.box = stretched(w, "box", s.left, Vec2(0), Vec2(1), Vec2(-20, -20));
+        auto* grid = s.right->addComponent<engine::GridLayoutGroup>();
+        grid->cellSize = Vec2(100, 50);
+        grid->spacing = Vec2(10, 0);
+        grid->constraint = engine::GridLayoutGroup::Constraint::FixedRowCount;
+        grid->constraintCount = 1;
+        s.c0 = stretched(w, "c0", s.right, Vec2(0), Vec2(0), Vec2(0));
+        s.c1 = stretched(w, "c1", s.right, Vec2(0), Vec2(0), Vec2(0));
+        w.step(1.0 / 60);
+        expectRect(s.rt(s.box).rectInCanvas(), {{10, 10}, {530, 1910}}, "box before");
+        k.change(s);
+        w.step(1.0 / 60);
+        k.check(s);
+    }
+}
+
 } // namespace
 } // namespace uitest
