@@ -257,7 +257,7 @@ TEST_F(UiTest, WhatChangedWhileHiddenShowsWhenShown) {
 TEST_F(UiTest, LayoutFollowsChangesOfTheHierarchy) {
     struct Scene {
         engine::World& w;
-        GameObject *left, *right, *box, *c0, *c1;
+        GameObject *left = nullptr, *right = nullptr, *box = nullptr, *c0 = nullptr, *c1 = nullptr;
         engine::RectTransform& rt(GameObject* o) { return *o->getComponent<engine::RectTransform>(); }
     };
     struct Case {
