@@ -13,7 +13,8 @@ void AudioSource::describe(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("volume", &AudioSource::volume)
         .field("playOnAwake", &AudioSource::playOnAwake)
-        .field("label", &AudioSource::label);
+        .field("label", &AudioSource::label)
+        .field("maxInstances", &AudioSource::maxInstances);
     t.op("play", &AudioSource::play).op("stop", &AudioSource::stop);
 }
 
@@ -40,7 +41,9 @@ void AudioSource::play() {
         return;
     }
     if (!m_voice) m_voice = audio.newVoice();
+    if (maxInstances > 0 && audio.playingCount(c, m_voice) >= maxInstances) return;
     audio.backend().play(m_voice, *c, loop, std::clamp(volume, 0.0f, 1.0f), SoundLabel{sourceLabel(), clipLabel()});
+    audio.notePlay(m_voice, c);
 }
 
 void AudioSource::stop() {

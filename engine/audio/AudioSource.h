@@ -25,6 +25,10 @@ public:
     float volume = 1.0f;
     bool playOnAwake = false;
     std::string label;
+    // At most this many sources sound this clip at once (0: no cap); a play
+    // beyond it is skipped. Thirty guns firing together stay one loud volley
+    // instead of a sum that clips the mix.
+    int maxInstances = 0;
 
     static void describe(TypeBuilder<AudioSource>& t);
 

@@ -21,8 +21,22 @@ void AudioSystem::beginFrame(double) {
 void AudioSystem::setBackend(std::unique_ptr<AudioBackend> backend) {
     if (!backend) backend = std::make_unique<RecordingAudioBackend>();
     for (int v = 1; v <= m_lastVoice; ++v) m_backend->stop(v);
+    m_started.clear();
     m_backend = std::move(backend);
     m_backend->setMasterVolume(m_listenerVolume);
+}
+
+int AudioSystem::playingCount(const AudioClip* clip, int except) {
+    std::erase_if(m_started, [this](const Started& s) { return !m_backend->isPlaying(s.voice); });
+    int n = 0;
+    for (const Started& s : m_started) n += s.clip == clip && s.voice != except;
+    return n;
+}
+
+void AudioSystem::notePlay(int voice, const AudioClip* clip) {
+    if (m_started.capacity() == 0) m_started.reserve(64);
+    std::erase_if(m_started, [voice](const Started& s) { return s.voice == voice; });
+    m_started.push_back({voice, clip});
 }
 
 RecordingAudioBackend* AudioSystem::recorder() const { return dynamic_cast<RecordingAudioBackend*>(m_backend.get()); }

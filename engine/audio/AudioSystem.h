@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/SoundBank.h"
@@ -40,12 +41,23 @@ public:
     // A fresh voice id for a source.
     int newVoice() { return ++m_lastVoice; }
 
+    // Voices other than `except` that are playing `clip` now (for sources
+    // that cap how many of them sound one clip at once).
+    int playingCount(const AudioClip* clip, int except);
+    // A source started `clip` on `voice`.
+    void notePlay(int voice, const AudioClip* clip);
+
 private:
     World& m_world;
     SoundBank m_bank;
     std::unique_ptr<AudioBackend> m_backend;
     float m_listenerVolume = 1;
     int m_lastVoice = 0;
+    struct Started {
+        int voice;
+        const AudioClip* clip;
+    };
+    std::vector<Started> m_started; // the last clip each voice started, pruned when silent
     double m_lastTime = 0;
 };
 

@@ -72,6 +72,36 @@ TEST_F(Sources, ASecondSoundOnASourceCutsTheFirstWhileOtherSourcesOverlap) {
     EXPECT_TRUE(other->isPlaying());
 }
 
+TEST_F(Sources, ACappedClipSoundsOnAtMostThatManySourcesAtOnce) {
+    // Six guns with a cap of 3 fire together, one gun of another clip beside them.
+    std::vector<AudioSource*> guns;
+    for (int i = 0; i < 6; ++i) {
+        guns.push_back(source("gun" + std::to_string(i), "beep"));
+        guns.back()->maxInstances = 3;
+    }
+    AudioSource* other = source("other", "boom");
+    other->maxInstances = 3;
+    for (auto* g : guns) g->play();
+    other->play();
+    EXPECT_EQ(rec.playingCount(), 4) << "three shots and the other clip";
+    EXPECT_TRUE(guns[2]->isPlaying());
+    EXPECT_FALSE(guns[3]->isPlaying()) << "the fourth shot is skipped";
+
+    // A source that plays again restarts its own shot; it is not a second instance.
+    rec.take();
+    guns[0]->play();
+    EXPECT_EQ(describe(rec.take()), (std::vector<std::string>{"gun0 play beep"}));
+
+    // Once the shots have ended the next volley is heard again, up to the cap.
+    run(0.6);
+    for (auto* g : guns) g->play();
+    EXPECT_EQ(rec.playingCount(), 4);
+    // Without a cap every source sounds.
+    for (auto* g : guns) g->maxInstances = 0;
+    for (auto* g : guns) g->play();
+    EXPECT_EQ(rec.playingCount(), 7);
+}
+
 TEST_F(Sources, ListenerVolumeZeroSilencesEverySourceAndIsRecorded) {
     AudioSource* before = source("before", "loop", true);
     AudioSource* after = source("after", "beep");
