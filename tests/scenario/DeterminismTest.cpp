@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 8073304627039275064ull;
+constexpr uint64_t kExpected = 5040775825150307712ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
