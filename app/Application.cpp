@@ -89,8 +89,11 @@ bool Application::start(std::string& error) {
     m_world->system<engine::Content>().setContentDir(m_contentDir.string());
     // Missing or broken sounds are logged and the game plays on silent.
     std::string soundError;
-    if (!m_world->system<engine::AudioSystem>().bank().loadFile(m_contentDir / "sounds.json", soundError))
-        engine::Log::error(soundError);
+    auto& bank = m_world->system<engine::AudioSystem>().bank();
+    if (!bank.loadFile(m_contentDir / "sounds.json", soundError)) engine::Log::error(soundError);
+    // Every clip is made now, once: made at its first play it would stall
+    // that frame (a hitch on the desktop the first time a gun fires).
+    bank.synthesizeAll();
     auto& scenes = m_world->system<engine::SceneManager>();
     scenes.setFirstScene(kStartScene);
     scenes.setWaitForParsing(m_options.headless);

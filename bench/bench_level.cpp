@@ -41,7 +41,7 @@ void growCrowd(Application& app) {
 
 void BM_LevelCrowd100(benchmark::State& state) {
     const int levelNumber = static_cast<int>(state.range(0));
-    double simulated = 0, real = 0;
+    double simulated = 0, real = 0, startUp = 0;
     int crowdAtCastle = 0;
     std::string outcome;
     for (auto _ : state) {
@@ -62,7 +62,11 @@ void BM_LevelCrowd100(benchmark::State& state) {
         o.contentDir = BR_SOURCE_CONTENT_DIR;
         auto app = std::make_unique<Application>(o);
         std::string error;
-        if (!app->start(error)) {
+        // Start-up (the scene, the sound bank's clips) is reported on its own.
+        const auto started = std::chrono::steady_clock::now();
+        const bool up = app->start(error);
+        startUp += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        if (!up) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -94,6 +98,7 @@ void BM_LevelCrowd100(benchmark::State& state) {
     state.counters["x_realtime"] = simulated / real;
     state.counters["sim_s"] = simulated / static_cast<double>(state.iterations());
     state.counters["crowdAtCastle"] = crowdAtCastle;
+    state.counters["start_ms"] = 1000.0 * startUp / static_cast<double>(state.iterations());
     state.SetLabel("level " + std::to_string(levelNumber) + " " + outcome);
 }
 BENCHMARK(BM_LevelCrowd100)->Arg(1)->Arg(10)->Arg(22)->Unit(benchmark::kMillisecond)->Iterations(3);

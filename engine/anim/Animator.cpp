@@ -369,6 +369,11 @@ void Animator::applyPose(float dt) {
                     o->transform().setLocalRotation(m_parts[k].restRotation);
                 }
     }
+    // The part objects lie apart in memory: ask for all of them before the
+    // first is read, so their cache misses overlap instead of queueing.
+    for (int k = 0; k < kPartSlotCount; ++k)
+        if (inMask(write, k) && !(m_undrawn && m_parts[k].meshesOnly))
+            if (GameObject* o = m_parts[k].object.get()) __builtin_prefetch(&o->transform().localPosition());
     for (int k = 0; k < kPartSlotCount; ++k) {
         if (!inMask(write, k)) continue;
         PartOffset off = inMask(mask, k) ? m_current[k] : PartOffset{};

@@ -4,10 +4,7 @@
 
 namespace engine {
 namespace {
-struct Slot {
-    Object* ptr = nullptr;
-    uint32_t generation = 1;
-};
+using Slot = ObjectSlot;
 struct SlotTable {
     std::vector<Slot> slots{Slot{}}; // slot 0 is the null reference
     std::vector<uint32_t> freeList;
@@ -27,6 +24,8 @@ Object::Object() {
     } else {
         m_slot = static_cast<uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        s_slots = t.slots.data();
+        s_slotCount = static_cast<uint32_t>(t.slots.size());
     }
     t.slots[m_slot].ptr = this;
     ++t.live;
@@ -43,13 +42,6 @@ Object::~Object() {
 }
 
 uint32_t Object::slotGeneration() const { return table().slots[m_slot].generation; }
-
-Object* Object::resolve(uint32_t slot, uint32_t generation) {
-    auto& t = table();
-    if (slot == 0 || slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.ptr : nullptr;
-}
 
 size_t Object::liveCount() { return table().live; }
 

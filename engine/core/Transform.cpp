@@ -11,17 +11,17 @@ namespace engine {
 
 Mat4 Transform::localToWorldMatrix() const {
     Mat4 m = localMatrix();
-    for (const Transform* p = m_parent; p && !p->m_owner->m_isSceneRoot; p = p->m_parent) m = p->localMatrix() * m;
+    for (const Transform* p = m_parent; p && !p->m_isSceneRoot; p = p->m_parent) m = p->localMatrix() * m;
     return m;
 }
 
 Vec3 Transform::position() const {
-    if (!m_parent || m_parent->m_owner->m_isSceneRoot) return m_localPosition;
+    if (!m_parent || m_parent->m_isSceneRoot) return m_localPosition;
     return Vec3(m_parent->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
 }
 
 void Transform::setPosition(const Vec3& p) {
-    if (!m_parent || m_parent->m_owner->m_isSceneRoot) {
+    if (!m_parent || m_parent->m_isSceneRoot) {
         setLocal(m_localPosition, p);
         return;
     }
@@ -30,7 +30,7 @@ void Transform::setPosition(const Vec3& p) {
 
 Quat Transform::rotation() const {
     Quat q = m_localRotation;
-    for (const Transform* p = m_parent; p && !p->m_owner->m_isSceneRoot; p = p->m_parent) q = p->m_localRotation * q;
+    for (const Transform* p = m_parent; p && !p->m_isSceneRoot; p = p->m_parent) q = p->m_localRotation * q;
     return q;
 }
 
@@ -41,7 +41,7 @@ void Transform::setRotation(const Quat& q) {
 
 Vec3 Transform::lossyScale() const {
     Vec3 s = m_localScale;
-    for (const Transform* p = m_parent; p && !p->m_owner->m_isSceneRoot; p = p->m_parent) s *= p->m_localScale;
+    for (const Transform* p = m_parent; p && !p->m_isSceneRoot; p = p->m_parent) s *= p->m_localScale;
     return s;
 }
 
@@ -61,10 +61,6 @@ void Transform::lookAt(const Vec3& target, const Vec3& up) {
     const Vec3 u = glm::cross(f, r);
     glm::mat3 m(r, u, f); // columns: where x, y and z point
     setRotation(glm::quat_cast(m));
-}
-
-Transform* Transform::parent() const {
-    return m_parent && !m_parent->m_owner->m_isSceneRoot ? m_parent : nullptr;
 }
 
 Transform* Transform::child(size_t index) const {
@@ -122,7 +118,7 @@ Transform* Transform::root() const {
 }
 
 void Transform::setParent(Transform* newParent, bool keepWorldPose) {
-    if (m_owner->m_isSceneRoot) return;
+    if (m_isSceneRoot) return;
     if (newParent && newParent->isChildOf(this)) {
         Log::error("cannot move " + m_owner->path() + " under its own descendant " + newParent->gameObject().path());
         return;
@@ -131,7 +127,7 @@ void Transform::setParent(Transform* newParent, bool keepWorldPose) {
     Transform* target = newParent;
     if (!target) {
         target = m_parent;
-        while (target && !target->m_owner->m_isSceneRoot) target = target->m_parent;
+        while (target && !target->m_isSceneRoot) target = target->m_parent;
     }
     if (!target || target == m_parent) return;
     const Mat4 world = localToWorldMatrix();

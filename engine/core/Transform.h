@@ -54,7 +54,7 @@ public:
     void lookAt(const Vec3& worldTarget, const Vec3& up = Vec3(0, 1, 0));
 
     // Hierarchy. The parent is null for a root of a scene.
-    Transform* parent() const;
+    Transform* parent() const { return m_parent && !m_parent->m_isSceneRoot ? m_parent : nullptr; }
     // Moves this object under `parent` (null: a root of its current scene).
     // With keepWorldPose the world pose stays as it was.
     void setParent(Transform* parent, bool keepWorldPose = true);
@@ -112,6 +112,8 @@ private:
 
     GameObject* m_owner;
     Transform* m_parent = nullptr; // may be a hidden scene root
+    // Set with the owner's flag: read here, parent() needs no visit to the owner.
+    bool m_isSceneRoot = false;
     std::vector<std::unique_ptr<GameObject>> m_children;
     Vec3 m_localPosition{0.0f};
     Quat m_localRotation{1, 0, 0, 0};

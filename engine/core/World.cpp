@@ -34,9 +34,11 @@ void guard(const Component* who, const char* what, F&& fn, World* where = nullpt
 World::World() : m_clock(std::make_unique<SystemClock>()) {
     m_sceneRoot = std::make_unique<GameObject>(*this, "<scene>");
     m_sceneRoot->m_isSceneRoot = true;
+    m_sceneRoot->m_transform.m_isSceneRoot = true;
     m_sceneRoot->m_activeInHierarchy = true;
     m_keptRoot = std::make_unique<GameObject>(*this, "<kept>");
     m_keptRoot->m_isSceneRoot = true;
+    m_keptRoot->m_transform.m_isSceneRoot = true;
     m_keptRoot->m_activeInHierarchy = true;
     liveWorlds().push_back(this);
     m_components.reserve(1024);

@@ -3,6 +3,8 @@
 // not bring an old handle back.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "CoreTestSupport.h"
 
 using namespace engine;
@@ -57,6 +59,21 @@ TEST_F(Refs, ReusedSlotDoesNotReviveAnOldRef) {
     EXPECT_EQ(old.get(), nullptr);
     EXPECT_NE(Ref<GameObject>(fresh), old);
     EXPECT_TRUE(fresh->ref().alive());
+}
+
+// The slot table grows many times over while refs made before it grew are
+// read: each ref still finds its own object, dead or alive.
+TEST_F(Refs, RefsReadRightWhileTheTableGrows) {
+    std::vector<GameObject*> early;
+    for (int i = 0; i < 8; ++i) early.push_back(object("Early"));
+    std::vector<Ref<GameObject>> earlyRefs;
+    for (auto* o : early) earlyRefs.push_back(o->ref());
+    std::vector<GameObject*> late;
+    for (int i = 0; i < 5000; ++i) late.push_back(object("Late"));
+    for (size_t i = 0; i < early.size(); i += 2) w().destroy(early[i]);
+    frames(1);
+    for (size_t i = 0; i < early.size(); ++i) EXPECT_EQ(earlyRefs[i].get(), i % 2 ? early[i] : nullptr) << i;
+    for (size_t i = 0; i < late.size(); i += 499) EXPECT_EQ(late[i]->ref().get(), late[i]) << i;
 }
 
 TEST_F(Refs, WorldLogsAThrowFromUpdateAndGoesOn) {

@@ -176,6 +176,23 @@ TEST_F(TransformHierarchy, CyclesAreRefused) {
     EXPECT_EQ(w().sceneRoots().size(), 1u);
 }
 
+// The holder of the objects kept across scenes is hidden like the scene's:
+// a kept object is a root, and a child let go under it stays among the kept.
+TEST_F(TransformHierarchy, KeptObjectsAreRootsOfTheKeptSet) {
+    auto* k = object("Keeper");
+    auto* c = object("Child", k);
+    k->transform().setLocalPosition({1, 2, 3});
+    c->transform().setLocalPosition({0, 1, 0});
+    w().dontDestroyOnLoad(k);
+    EXPECT_EQ(k->transform().parent(), nullptr);
+    EXPECT_EQ(k->parentObject(), nullptr);
+    EXPECT_EQ(c->transform().root(), &k->transform());
+    c->transform().setParent(nullptr);
+    EXPECT_EQ(c->transform().parent(), nullptr);
+    EXPECT_EQ(c->transform().localPosition(), Vec3(1, 3, 3));
+    EXPECT_EQ(k->transform().localToWorldMatrix(), k->transform().localMatrix());
+}
+
 TEST_F(TransformHierarchy, DetachChildrenMakesThemRootsKeepingTheirPose) {
     auto* p = object("P");
     apply(p->transform(), {{1, 2, 3}, {0, 45, 0}, {2, 2, 2}});
