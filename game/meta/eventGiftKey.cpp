@@ -76,7 +76,9 @@ void eventGiftKey::describe(engine::TypeBuilder<eventGiftKey>& t) {
         .field("indexRandomIndexGiftHat", &eventGiftKey::indexRandomIndexGiftHat)
         .field("indexRdHat", &eventGiftKey::indexRdHat)
         .field("parentButton", &eventGiftKey::parentButton)
-        .field("lightGift", &eventGiftKey::lightGift);
+        .field("lightGift", &eventGiftKey::lightGift)
+        .field("titleHatReward", &eventGiftKey::titleHatReward)
+        .field("txtHatReward", &eventGiftKey::txtHatReward);
     t.op("openGiftBox", &eventGiftKey::openGiftBox)
         .op("getKeyVideo", &eventGiftKey::getKeyVideo)
         .op("eventNext", &eventGiftKey::eventNext);
@@ -119,6 +121,7 @@ void eventGiftKey::onEnable() {
     // Entering uses the keys up, opened or not.
     profile::set(infoPlayer::key, 0);
     show(lightGift, false);
+    hideHatCaption(titleHatReward.get(), txtHatReward.get());
 }
 
 void eventGiftKey::update() {
@@ -186,8 +189,8 @@ void eventGiftKey::openGiftBox(int indexItem) {
                                       &listIdHatRandom);
         if (id) {
             indexRdHat = *id;
-            if (auto* img = item->iconGift.get()) img->sprite = shop->listDataProductHat[static_cast<size_t>(*id)].sprIcon;
-            if (auto* t = item->txtCOint.get()) t->text.clear();
+            showHatPrize(shop->listDataProductHat[static_cast<size_t>(*id)], item->iconGift.get(), item->txtCOint.get(),
+                         titleHatReward.get(), txtHatReward.get());
             shop->grant(typeShop::Hat, *id);
             hatGiven = true;
         }

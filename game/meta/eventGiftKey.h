@@ -58,6 +58,9 @@ public:
     int indexRdHat = 0;
     engine::Ref<engine::GameObject> parentButton;
     engine::Ref<engine::GameObject> lightGift;
+    // The caption of the hat chest: "NEW HAT!" and the hat's name.
+    engine::Ref<engine::GameObject> titleHatReward;
+    engine::Ref<engine::Text> txtHatReward;
 
     void start() override;
     void onEnable() override;

@@ -40,7 +40,9 @@ void eventPanelGiftBox::describe(engine::TypeBuilder<eventPanelGiftBox>& t) {
         .field("box", &eventPanelGiftBox::box)
         .field("sprCoint", &eventPanelGiftBox::sprCoint)
         .field("listIdHatRandom", &eventPanelGiftBox::listIdHatRandom)
-        .field("btnGetIt", &eventPanelGiftBox::btnGetIt);
+        .field("btnGetIt", &eventPanelGiftBox::btnGetIt)
+        .field("titleHatReward", &eventPanelGiftBox::titleHatReward)
+        .field("txtHatReward", &eventPanelGiftBox::txtHatReward);
     t.op("eventClickGetIt", &eventPanelGiftBox::eventClickGetIt).op("eventNext", &eventPanelGiftBox::eventNext);
     t.rule([](const eventPanelGiftBox& g, engine::RuleReport& r) {
         if (g.listDataGiftBox.empty()) r.fail("listDataGiftBox", "needs at least one prize row");
@@ -67,6 +69,7 @@ void eventPanelGiftBox::onEnable() {
         b->transform().setLocalScale(engine::Vec3(1.0f));
     }
     if (auto* b = btnGetIt.get()) b->setActive(true);
+    hideHatCaption(titleHatReward.get(), txtHatReward.get());
 }
 
 void eventPanelGiftBox::eventClickGetIt() {
@@ -127,8 +130,8 @@ void eventPanelGiftBox::eventGetIt() {
         payCoins(best);
         return;
     }
-    if (auto* t = txtGift.get()) t->text.clear();
-    if (auto* img = imgIconGift.get()) img->sprite = shop->listDataProductHat[static_cast<size_t>(*id)].sprIcon;
+    showHatPrize(shop->listDataProductHat[static_cast<size_t>(*id)], imgIconGift.get(), txtGift.get(),
+                 titleHatReward.get(), txtHatReward.get());
     shop->grant(typeShop::Hat, *id);
     profile::set(infoPlayer::hatSelect, *id);
     if (playerManager* p = playerManager::instance.get()) p->updateHat(*id);

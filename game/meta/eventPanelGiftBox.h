@@ -39,6 +39,9 @@ public:
     engine::SpriteName sprCoint;
     std::vector<int> listIdHatRandom;
     engine::Ref<engine::GameObject> btnGetIt;
+    // The caption of a hat prize: "NEW HAT!" and the hat's name.
+    engine::Ref<engine::GameObject> titleHatReward;
+    engine::Ref<engine::Text> txtHatReward;
 
     void onEnable() override;
 

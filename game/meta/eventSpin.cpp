@@ -263,7 +263,7 @@ void eventSpin::showReward(int indexReward) {
     if (indexReward < 0 || indexReward >= static_cast<int>(listDataSpin.size())) indexReward = 0;
     const dataSpin& seg = listDataSpin[static_cast<size_t>(indexReward)];
     show(panelReward, true);
-    show(titleHatReward, false);
+    hideHatCaption(titleHatReward.get(), txtHatReward.get());
     if (auto* l = lightReward.get()) engine::Tween::scaleTo(l->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
     sound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipRewardSpin);
 
@@ -275,12 +275,8 @@ void eventSpin::showReward(int indexReward) {
         if (shop) id = indexhatRandom(world().random(), shop->listDataProductHat, shop->listHatOpen, infoPlayer::level,
                                       &listIdHatRandom);
         if (id) {
-            const menuProduct& hat = shop->listDataProductHat[static_cast<size_t>(*id)];
-            if (auto* t = txtReward.get()) t->text = strEmpty;
-            if (auto* img = iconReward.get()) img->sprite = hat.sprIcon;
-            // The icon alone does not say what was won.
-            show(titleHatReward, true);
-            if (auto* t = txtHatReward.get()) t->text = hat.nameItem;
+            showHatPrize(shop->listDataProductHat[static_cast<size_t>(*id)], iconReward.get(), txtReward.get(),
+                         titleHatReward.get(), txtHatReward.get());
             shop->grant(typeShop::Hat, *id);
             coins = 0;
         } else {

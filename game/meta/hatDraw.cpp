@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
 std::vector<int> eligibleHats(const std::vector<menuProduct>& hats, const std::vector<int>& open, int level) {
     std::vector<int> out;
     for (const menuProduct& row : hats) {
@@ -18,4 +22,17 @@ std::optional<int> indexhatRandom(engine::Random& random, const std::vector<menu
     if (candidates) *candidates = ids;
     if (ids.empty()) return std::nullopt;
     return ids[static_cast<size_t>(random.range(0, static_cast<int>(ids.size())))];
+}
+
+void showHatPrize(const menuProduct& hat, engine::Image* icon, engine::Text* amount, engine::GameObject* caption,
+                  engine::Text* name) {
+    if (icon) icon->sprite = hat.sprIcon;
+    if (amount) amount->text.clear();
+    if (caption) caption->setActive(true);
+    if (name) name->text = hat.nameItem;
+}
+
+void hideHatCaption(engine::GameObject* caption, engine::Text* name) {
+    if (caption) caption->setActive(false);
+    if (name) name->text.clear();
 }

@@ -160,6 +160,44 @@ TEST_F(GiftBox, NoHatLeftPaysTheBestCoinPrizeAndNamesIt) {
     EXPECT_EQ(infoPlayer::hatSelect, 0);
 }
 
+TEST_F(GiftBox, TheGamesPanelNamesAHatPrizeOnly) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, int>> table;
+        bool everyHatOwned;
+        bool named;
+    };
+    const Case cases[] = {
+        {"coins", {{100, 250}, {0, 0}}, false, false},
+        {"a hat", {{0, 250}, {100, 0}}, false, true},
+        {"a hat row with every hat owned pays coins", {{0, 250}, {100, 0}}, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        if (c.everyHatOwned) {
+            catalogue->grant(typeShop::Hat, 1);
+            catalogue->grant(typeShop::Hat, 4);
+        }
+        engine::GameObject* o = w().system<engine::Content>().instantiate("Prefabs/UI/PanelGiftBox");
+        ASSERT_NE(o, nullptr);
+        panel = o->getComponent<eventPanelGiftBox>();
+        panel->listDataGiftBox = rows(c.table);
+        o->setActive(true);
+        frames(1);
+        ASSERT_NE(panel->titleHatReward.get(), nullptr) << "the panel has its caption";
+        EXPECT_FALSE(panel->titleHatReward->activeInHierarchy()) << "nothing named before the box opens";
+        open(engine::AdOutcome::Complete);
+        EXPECT_EQ(panel->titleHatReward->activeInHierarchy(), c.named);
+        EXPECT_EQ(panel->txtHatReward->text, c.named ? "Hat no. " + std::to_string(infoPlayer::hatSelect) : "");
+        // Opened again, the panel names nothing until its next prize.
+        o->setActive(false);
+        o->setActive(true);
+        frames(1);
+        EXPECT_FALSE(panel->titleHatReward->activeInHierarchy());
+    }
+}
+
 TEST_F(GiftBox, MovingOnWithTheKeysCompleteOpensTheKeyChests) {
     buildPanels();
     // The loader is never started here: only its key count is read.

@@ -87,6 +87,7 @@ public:
         return n;
     }
     int lastRow() const { return static_cast<int>(chests->listDataGiftKey.size()) - 1; }
+    bool captionShown() const { return chests->titleHatReward->activeInHierarchy(); }
     // The coins a box shows, or -1 when it shows none.
     int amount(int i) const {
         const std::string& t = box(i)->txtCOint->text;
@@ -170,7 +171,12 @@ TEST_F(KeyChests, TheSecondRoundHidesTheHatAtItsTurn) {
         EXPECT_FALSE(buttons().activeSelf());
         EXPECT_TRUE(box(3)->bgBox->getComponent<engine::Button>()->interactable) << "the new keys open chests";
         const size_t owned = catalogue->listHatOpen.size();
-        for (int i : {3, 4, 5}) open(i);
+        for (int i : {3, 4, 5}) {
+            EXPECT_EQ(captionShown(), i - 3 > hatTurn) << "the caption comes with the hat chest, not before";
+            open(i);
+        }
+        EXPECT_TRUE(captionShown()) << "and stays while the hat chest is open";
+        EXPECT_EQ(chests->txtHatReward->text, "Hat no. " + std::to_string(chests->indexRdHat));
         for (int turn = 0; turn < 3; ++turn) {
             itemBoxGiftKey* b = box(3 + turn);
             if (turn == hatTurn) {
@@ -198,6 +204,12 @@ TEST_F(KeyChests, TheSecondRoundHidesTheHatAtItsTurn) {
         chests->getKeyVideo();
         frames(3);
         EXPECT_EQ(chests->countKey, 0) << "no third round";
+        // The next visit starts with every chest closed and no caption.
+        chests->gameObject().setActive(false);
+        chests->gameObject().setActive(true);
+        frames(1);
+        EXPECT_FALSE(captionShown());
+        EXPECT_EQ(chests->txtHatReward->text, "");
     }
 }
 
@@ -235,6 +247,7 @@ TEST_F(KeyChests, TheHatChestPaysCoinsWhenEveryHatIsOwned) {
     ASSERT_GT(amount(5), 0) << "a coin prize, named on the chest";
     EXPECT_EQ(box(5)->iconGift->sprite.name, "coin");
     EXPECT_EQ(infoPlayer::cointPlayer, before + amount(5));
+    EXPECT_FALSE(captionShown()) << "no hat caption over coins";
 }
 
 TEST_F(KeyChests, MovingOnAsksForAnInterstitialFromLevelIndexFive) {

@@ -49,6 +49,7 @@ public:
         r.indexDaily = daily;
         r.isPreOwned = preOwned;
         r.sprIcon.name = "hatIcon" + std::to_string(id);
+        r.nameItem = "Hat no. " + std::to_string(id);
         return r;
     }
     // Hat 0 none, 1 for sale (100 coins or 3 videos), 2 locked to level 5,
