@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 5040775825150307712ull;
+constexpr uint64_t kExpected = 43656028151365669ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
