@@ -16,22 +16,24 @@ void RectTransform::describe(TypeBuilder<RectTransform>& t) {
         .field("anchoredPosition", &RectTransform::anchoredPosition);
 }
 
-void RectTransform::layout(const UiRect& parent, bool place) {
+bool RectTransform::layout(const UiRect& parent, bool place) {
     const Vec2 ps = parent.size();
     const Vec2 aMin = parent.min + ps * anchorMin;
     const Vec2 aMax = parent.min + ps * anchorMax;
     const Vec2 size = (aMax - aMin) + sizeDelta;
     const Vec2 anchorPoint = aMin + (aMax - aMin) * pivot;
     m_rect = UiRect{-pivot * size, (Vec2(1.0f) - pivot) * size};
-    if (!place) return;
+    if (!place) return false;
 
     Transform& tr = transform();
     Vec3 local = tr.localPosition();
     const Vec2 now(local.x, local.y);
+    bool placed = false;
     if (m_synced && anchoredPosition == m_syncedAnchored && now != m_syncedLocal) {
         // Someone moved the Transform: it stays where they put it.
         anchoredPosition = now - anchorPoint;
     } else {
+        placed = true;
         local.x = anchorPoint.x + anchoredPosition.x;
         local.y = anchorPoint.y + anchoredPosition.y;
         tr.setLocalPosition(local);
@@ -39,6 +41,7 @@ void RectTransform::layout(const UiRect& parent, bool place) {
     m_synced = true;
     m_syncedAnchored = anchoredPosition;
     m_syncedLocal = Vec2(tr.localPosition().x, tr.localPosition().y);
+    return placed;
 }
 
 void RectTransform::worldCorners(Vec3 out[4]) const {

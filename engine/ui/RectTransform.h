@@ -56,7 +56,9 @@ public:
 
     // Used by the layout pass: computes the rect from the parent's rect (in
     // the parent's own units) and, when `place`, syncs the Transform.
-    void layout(const UiRect& parentRect, bool place);
+    // Returns whether the Transform was placed from the fields (rather than
+    // the fields taken from a moved Transform, or not placed at all).
+    bool layout(const UiRect& parentRect, bool place);
     // Used by canvases for their own rect.
     void setComputedRect(const UiRect& r) { m_rect = r; }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -65,6 +66,9 @@ template <class T>
 void addOnce(std::vector<T*>& v, T& x) {
     if (std::find(v.begin(), v.end(), &x) == v.end()) v.push_back(&x);
 }
+
+bool layoutSameBits(const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool layoutSameBits(const UiRect& a, const UiRect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::string pointText(Vec2 p) {
     char buf[64];
@@ -168,6 +172,14 @@ void UiSystem::collectNodes(CanvasLayout& l, GameObject& o, int32_t parent) {
     for (auto& kid : o.transform().children()) collectNodes(l, *kid, at);
 }
 
+// Bit for bit, so a signed zero or a NaN written anywhere lays out again.
+bool UiSystem::layoutUnchanged(const LayoutNode& n, const RectTransform& rt, const UiRect& parentRect) {
+    return n.steady && rt.transform().poseStamp() == n.stamp && layoutSameBits(parentRect, n.parentRect) &&
+           layoutSameBits(rt.anchoredPosition, n.anchoredPosition) && layoutSameBits(rt.sizeDelta, n.sizeDelta) &&
+           layoutSameBits(rt.anchorMin, n.anchorMin) && layoutSameBits(rt.anchorMax, n.anchorMax) &&
+           layoutSameBits(rt.pivot, n.pivot) && layoutSameBits(rt.rect(), n.rectOut);
+}
+
 // The same order as layoutNode's walk: an object, then its grid's
 // arrangement of its children, then each child's tree.
 void UiSystem::layoutCanvas(Canvas& c) {
@@ -176,11 +188,25 @@ void UiSystem::layoutCanvas(Canvas& c) {
     const UiRect canvasRect = c.rect();
     if (l.rootGrid && l.rootGrid->enabled()) l.rootGrid->arrange(canvasRect);
     for (size_t i = 0; i < l.nodes.size(); ++i) {
-        const LayoutNode& n = l.nodes[i];
+        LayoutNode& n = l.nodes[i];
         const UiRect& parentRect = n.parent < 0 ? canvasRect : l.rects[static_cast<size_t>(n.parent)];
         if (n.rect) {
-            n.rect->layout(parentRect, true);
-            l.rects[i] = n.rect->rect();
+            RectTransform& rt = *n.rect;
+            if (!layoutUnchanged(n, rt, parentRect)) {
+                const bool placed = rt.layout(parentRect, true);
+                const Transform& tr = rt.transform();
+                // A NaN in the pose is rewritten (and stamped) by every layout.
+                n.steady = placed && tr.localPosition() == tr.localPosition();
+                n.stamp = tr.poseStamp();
+                n.parentRect = parentRect;
+                n.rectOut = rt.rect();
+                n.anchorMin = rt.anchorMin;
+                n.anchorMax = rt.anchorMax;
+                n.pivot = rt.pivot;
+                n.sizeDelta = rt.sizeDelta;
+                n.anchoredPosition = rt.anchoredPosition;
+            }
+            l.rects[i] = rt.rect();
         } else {
             l.rects[i] = centredOn(parentRect);
         }

@@ -102,10 +102,20 @@ private:
     // A root canvas's tree in depth-first order, kept while the hierarchy's
     // shape is unchanged (Transform::structureCounter), so a layout pass is
     // one walk of a list with no component lookups.
+    //
+    // Each node also keeps what the last layout of its rect transform read
+    // and left. While all of it holds bit for bit (the parent's rect, the
+    // five fields, the rect, and the Transform's pose stamp), laying it out
+    // again would write the same values, so the walk skips it. Fields are
+    // public and written directly, hence a comparison and not a dirty flag.
     struct LayoutNode {
         RectTransform* rect = nullptr;    // the object's first rect transform
         GridLayoutGroup* grid = nullptr;  // its first grid, when it has children
         int32_t parent = -1;              // index of the parent node; -1: the canvas
+        bool steady = false;              // the last layout placed the Transform from the fields
+        uint64_t stamp = 0;               // the Transform's pose stamp after it
+        UiRect parentRect, rectOut;
+        Vec2 anchorMin{0.0f}, anchorMax{0.0f}, pivot{0.0f}, sizeDelta{0.0f}, anchoredPosition{0.0f};
     };
     struct CanvasLayout {
         Canvas* canvas = nullptr;
@@ -117,6 +127,7 @@ private:
     CanvasLayout& layoutOf(Canvas& c);
     void collectNodes(CanvasLayout& l, GameObject& o, int32_t parent);
 
+    static bool layoutUnchanged(const LayoutNode& n, const RectTransform& rt, const UiRect& parentRect);
     void layoutCanvas(Canvas& c);
     void layoutNode(GameObject& o, const UiRect& parentRect);
     void layoutChildren(GameObject& o, const UiRect& rect);
