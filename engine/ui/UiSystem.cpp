@@ -167,17 +167,19 @@ void UiSystem::collectNodes(CanvasLayout& l, GameObject& o, int32_t parent) {
     const auto at = static_cast<int32_t>(l.nodes.size());
     LayoutNode& n = l.nodes.emplace_back();
     n.rect = o.getComponent<RectTransform>();
+    n.tr = &o.transform();
     n.grid = o.transform().childCount() > 0 ? o.getComponent<GridLayoutGroup>() : nullptr;
     n.parent = parent;
     for (auto& kid : o.transform().children()) collectNodes(l, *kid, at);
 }
 
 // Bit for bit, so a signed zero or a NaN written anywhere lays out again.
-bool UiSystem::layoutUnchanged(const LayoutNode& n, const RectTransform& rt, const UiRect& parentRect) {
-    return n.steady && rt.transform().poseStamp() == n.stamp && layoutSameBits(parentRect, n.parentRect) &&
+bool UiSystem::layoutUnchanged(const LayoutNode& n, const RectTransform& rt, const UiRect& parentRect, bool posesHeld) {
+    return n.steady && layoutSameBits(parentRect, n.parentRect) &&
            layoutSameBits(rt.anchoredPosition, n.anchoredPosition) && layoutSameBits(rt.sizeDelta, n.sizeDelta) &&
            layoutSameBits(rt.anchorMin, n.anchorMin) && layoutSameBits(rt.anchorMax, n.anchorMax) &&
-           layoutSameBits(rt.pivot, n.pivot) && layoutSameBits(rt.rect(), n.rectOut);
+           layoutSameBits(rt.pivot, n.pivot) && layoutSameBits(rt.rect(), n.rectOut) &&
+           (posesHeld || n.tr->poseStamp() == n.stamp);
 }
 
 // The same order as layoutNode's walk: an object, then its grid's
@@ -186,15 +188,16 @@ void UiSystem::layoutCanvas(Canvas& c) {
     c.refresh(*m_screen);
     CanvasLayout& l = layoutOf(c);
     const UiRect canvasRect = c.rect();
+    const bool posesHeld = l.poses != 0 && l.poses == Transform::poseCounter();
     if (l.rootGrid && l.rootGrid->enabled()) l.rootGrid->arrange(canvasRect);
     for (size_t i = 0; i < l.nodes.size(); ++i) {
         LayoutNode& n = l.nodes[i];
         const UiRect& parentRect = n.parent < 0 ? canvasRect : l.rects[static_cast<size_t>(n.parent)];
         if (n.rect) {
             RectTransform& rt = *n.rect;
-            if (!layoutUnchanged(n, rt, parentRect)) {
+            if (!layoutUnchanged(n, rt, parentRect, posesHeld)) {
                 const bool placed = rt.layout(parentRect, true);
-                const Transform& tr = rt.transform();
+                const Transform& tr = *n.tr;
                 // A NaN in the pose is rewritten (and stamped) by every layout.
                 n.steady = placed && tr.localPosition() == tr.localPosition();
                 n.stamp = tr.poseStamp();
@@ -212,6 +215,7 @@ void UiSystem::layoutCanvas(Canvas& c) {
         }
         if (n.grid && n.grid->enabled()) n.grid->arrange(l.rects[i]);
     }
+    l.poses = Transform::poseCounter();
 }
 
 void UiSystem::layoutChildren(GameObject& o, const UiRect& rect) {

@@ -108,8 +108,11 @@ private:
     // five fields, the rect, and the Transform's pose stamp), laying it out
     // again would write the same values, so the walk skips it. Fields are
     // public and written directly, hence a comparison and not a dirty flag.
+    // While no pose anywhere changed since the canvas's last walk, the
+    // stamps need no look.
     struct LayoutNode {
         RectTransform* rect = nullptr;    // the object's first rect transform
+        const Transform* tr = nullptr;    // its Transform
         GridLayoutGroup* grid = nullptr;  // its first grid, when it has children
         int32_t parent = -1;              // index of the parent node; -1: the canvas
         bool steady = false;              // the last layout placed the Transform from the fields
@@ -120,6 +123,7 @@ private:
     struct CanvasLayout {
         Canvas* canvas = nullptr;
         uint64_t structure = 0;
+        uint64_t poses = 0; // Transform::poseCounter() when the last walk ended
         GridLayoutGroup* rootGrid = nullptr;
         std::vector<LayoutNode> nodes;
         std::vector<UiRect> rects; // scratch: the rect each node hands its children
@@ -127,7 +131,7 @@ private:
     CanvasLayout& layoutOf(Canvas& c);
     void collectNodes(CanvasLayout& l, GameObject& o, int32_t parent);
 
-    static bool layoutUnchanged(const LayoutNode& n, const RectTransform& rt, const UiRect& parentRect);
+    static bool layoutUnchanged(const LayoutNode& n, const RectTransform& rt, const UiRect& parentRect, bool posesHeld);
     void layoutCanvas(Canvas& c);
     void layoutNode(GameObject& o, const UiRect& parentRect);
     void layoutChildren(GameObject& o, const UiRect& rect);

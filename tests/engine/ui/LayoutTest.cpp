@@ -348,3 +348,99 @@ TEST_F(UiTest, LayoutFollowsChangesOfTheHierarchy) {
 
 } // namespace
 } // namespace uitest
+
+namespace uitest {
+namespace {
+
+// A layout that found nothing to do keeps nothing stale: after each kind of
+// change made between layouts (fields written without apply(), a parent
+// resized, the screen, grids, order and active state), one layout pass
+// places everything as it would from scratch.
+TEST_F(UiTest, ASettledLayoutFollowsEveryChangeOfWhatItReads) {
+    struct Scene {
+        engine::World& w;
+        engine::RectTransform *panel, *box, *a, *b, *c;
+        engine::GridLayoutGroup* grid;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Scene&)> before; // then the layout settles
+        std::function<void(Scene&)> change; // then one layout pass
+        engine::RectTransform* Scene::*target;
+        UiRect want;                        // canvas units
+        std::function<void(Scene&)> also{}; // more to check
+    };
+    const auto none = [](Scene&) {};
+    const Case cases[] = {
+        {"anchoredPosition written", none, [](Scene& s) { s.box->anchoredPosition = Vec2(-30, -40); }, &Scene::box,
+         {{950, 1830}, {1050, 1880}}},
+        {"sizeDelta written", none, [](Scene& s) { s.box->sizeDelta = Vec2(200, 80); }, &Scene::box,
+         {{870, 1820}, {1070, 1900}}},
+        {"anchorMin written", none, [](Scene& s) { s.box->anchorMin = Vec2(0, 1); }, &Scene::box,
+         {{-110, 1850}, {1070, 1900}}},
+        {"both anchors written", none, [](Scene& s) { s.box->anchorMin = s.box->anchorMax = Vec2(0); }, &Scene::box,
+         {{-110, -70}, {-10, -20}}},
+        {"pivot written", none, [](Scene& s) { s.box->pivot = Vec2(0); }, &Scene::box, {{1070, 1900}, {1170, 1950}}},
+        {"the parent resized, the child unchanged", none, [](Scene& s) { s.panel->sizeDelta = Vec2(-100, -100); },
+         &Scene::box, {{920, 1800}, {1020, 1850}}},
+        {"the screen resized", none, [](Scene& s) { s.w.system<engine::Screen>().setSize(1440, 1920); }, &Scene::box,
+         {{1330, 1850}, {1430, 1900}}},
+        {"the Transform moved", none,
+         [](Scene& s) { s.box->transform().setLocalPosition(s.box->transform().localPosition() + Vec3(-5, 0, 0)); },
+         &Scene::box, {{965, 1850}, {1065, 1900}}, [](Scene& s) {
+             EXPECT_NEAR(s.box->anchoredPosition.x, -15, 0.01f) << "the anchored position follows the Transform";
+         }},
+        {"a grid enabled", [](Scene& s) { s.grid->setEnabled(false); }, [](Scene& s) { s.grid->setEnabled(true); },
+         &Scene::a, {{340, 1010}, {440, 1110}}},
+        {"a grid disabled, a child written", none,
+         [](Scene& s) {
+             s.grid->setEnabled(false);
+             s.a->anchorMin = s.a->anchorMax = Vec2(0.5f);
+             s.a->anchoredPosition = Vec2(0);
+         },
+         &Scene::a, {{490, 910}, {590, 1010}}},
+        {"a grid's cell size written", none, [](Scene& s) { s.grid->cellSize = Vec2(50, 60); }, &Scene::a,
+         {{340, 1050}, {390, 1110}}},
+        {"a child reordered", none, [](Scene& s) { s.c->transform().setAsFirstSibling(); }, &Scene::c,
+         {{340, 1010}, {440, 1110}}},
+        {"a child deactivated", none, [](Scene& s) { s.a->gameObject().setActive(false); }, &Scene::b,
+         {{340, 1010}, {440, 1110}}},
+        {"a child activated", [](Scene& s) { s.a->gameObject().setActive(false); },
+         [](Scene& s) { s.a->gameObject().setActive(true); }, &Scene::b, {{440, 1010}, {540, 1110}}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        engine::World w;
+        w.system<engine::Screen>().setSize(1080, 1920);
+        auto* root = w.createObject("Canvas");
+        root->addComponent<engine::Canvas>();
+        auto make = [&](const char* name, engine::RectTransform* parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 size,
+                        Vec2 pos) {
+            auto* o = w.createObject(name, parent ? &parent->transform() : &root->transform());
+            auto* r = o->addComponent<engine::RectTransform>();
+            r->anchorMin = aMin, r->anchorMax = aMax, r->pivot = pivot, r->sizeDelta = size, r->anchoredPosition = pos;
+            r->apply();
+            return r;
+        };
+        Scene s{w};
+        s.panel = make("panel", nullptr, Vec2(0), Vec2(1), Vec2(0.5f), Vec2(0), Vec2(0));
+        s.box = make("box", s.panel, Vec2(1), Vec2(1), Vec2(1), Vec2(100, 50), Vec2(-10, -20));
+        auto* gridRect = make("grid", s.panel, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(400, 300), Vec2(0));
+        s.grid = gridRect->gameObject().addComponent<engine::GridLayoutGroup>();
+        s.grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+        s.grid->constraintCount = 2;
+        s.a = make("a", gridRect, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(100), Vec2(0));
+        s.b = make("b", gridRect, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(100), Vec2(0));
+        s.c = make("c", gridRect, Vec2(0.5f), Vec2(0.5f), Vec2(0.5f), Vec2(100), Vec2(0));
+        k.before(s);
+        w.step(1.0 / 60);
+        w.step(1.0 / 60);
+        k.change(s);
+        w.system<engine::UiSystem>().layout(); // what the next frame's hit tests see
+        expectRect((s.*k.target)->rectInCanvas(), k.want, "after one layout");
+        if (k.also) k.also(s);
+    }
+}
+
+} // namespace
+} // namespace uitest
