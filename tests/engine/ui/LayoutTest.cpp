@@ -359,8 +359,8 @@ namespace {
 TEST_F(UiTest, ASettledLayoutFollowsEveryChangeOfWhatItReads) {
     struct Scene {
         engine::World& w;
-        engine::RectTransform *panel, *box, *a, *b, *c;
-        engine::GridLayoutGroup* grid;
+        engine::RectTransform *panel = nullptr, *box = nullptr, *a = nullptr, *b = nullptr, *c = nullptr;
+        engine::GridLayoutGroup* grid = nullptr;
     };
     struct Case {
         const char* name;
