@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/view/MeshRenderer.h"
@@ -29,11 +29,6 @@ bool onlyMeshesBelow(const GameObject& o) {
     for (const auto& child : o.transform().children())
         if (!onlyMeshesBelow(*child)) return false;
     return true;
-}
-
-template <class T>
-bool sameBits(const T& a, const T& b) {
-    return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 } // namespace
 

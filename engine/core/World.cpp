@@ -629,11 +629,15 @@ template <class F>
 void World::runPhase(int p, F&& call) {
     mergeAdded(p);
     auto& list = m_phaseList[p];
+    // Whether a listed component still takes the phase's call.
+    const auto runsInPhase = [](const Component* c) {
+        return c && !c->m_destroyed && c->m_enabled && c->m_gameObject->m_activeInHierarchy && c->m_started;
+    };
     bool stale = false;
     for (size_t i = 0; i < list.size(); ++i) {
         const uint32_t at = list[i];
         Component* c = componentAt(at);
-        if (!c || c->m_destroyed || !c->m_enabled || !c->m_gameObject->m_activeInHierarchy || !c->m_started) {
+        if (!runsInPhase(c)) {
             stale = true;
             continue;
         }
@@ -647,9 +651,8 @@ void World::runPhase(int p, F&& call) {
     const uint8_t bit = static_cast<uint8_t>(1u << p);
     std::erase_if(list, [&](uint32_t at) {
         Component* c = componentAt(at);
-        if (!c) return true;
-        if (!c->m_destroyed && c->m_enabled && c->m_gameObject->m_activeInHierarchy && c->m_started) return false;
-        c->m_listed &= static_cast<uint8_t>(~bit);
+        if (runsInPhase(c)) return false;
+        if (c) c->m_listed &= static_cast<uint8_t>(~bit);
         return true;
     });
 }

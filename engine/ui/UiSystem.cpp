@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/core/SameBits.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -67,8 +67,6 @@ void addOnce(std::vector<T*>& v, T& x) {
     if (std::find(v.begin(), v.end(), &x) == v.end()) v.push_back(&x);
 }
 
-bool layoutSameBits(const Vec2& a, const Vec2& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool layoutSameBits(const UiRect& a, const UiRect& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 std::string pointText(Vec2 p) {
     char buf[64];
@@ -175,10 +173,10 @@ void UiSystem::collectNodes(CanvasLayout& l, GameObject& o, int32_t parent) {
 
 // Bit for bit, so a signed zero or a NaN written anywhere lays out again.
 bool UiSystem::layoutUnchanged(const LayoutNode& n, const RectTransform& rt, const UiRect& parentRect, bool posesHeld) {
-    return n.steady && layoutSameBits(parentRect, n.parentRect) &&
-           layoutSameBits(rt.anchoredPosition, n.anchoredPosition) && layoutSameBits(rt.sizeDelta, n.sizeDelta) &&
-           layoutSameBits(rt.anchorMin, n.anchorMin) && layoutSameBits(rt.anchorMax, n.anchorMax) &&
-           layoutSameBits(rt.pivot, n.pivot) && layoutSameBits(rt.rect(), n.rectOut) &&
+    return n.steady && sameBits(parentRect, n.parentRect) &&
+           sameBits(rt.anchoredPosition, n.anchoredPosition) && sameBits(rt.sizeDelta, n.sizeDelta) &&
+           sameBits(rt.anchorMin, n.anchorMin) && sameBits(rt.anchorMax, n.anchorMax) &&
+           sameBits(rt.pivot, n.pivot) && sameBits(rt.rect(), n.rectOut) &&
            (posesHeld || n.tr->poseStamp() == n.stamp);
 }
 

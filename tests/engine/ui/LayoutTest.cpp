@@ -14,6 +14,14 @@ void expectRect(const UiRect& got, const UiRect& want, const std::string& what, 
     EXPECT_NEAR(got.max.y, want.max.y, tol) << what;
 }
 
+// A root canvas on a screen of the given size.
+GameObject* canvasOn(engine::World& w, int width = 1080, int height = 1920) {
+    w.system<engine::Screen>().setSize(width, height);
+    auto* root = w.createObject("Canvas");
+    root->addComponent<engine::Canvas>();
+    return root;
+}
+
 // Rects in canvas units (origin bottom-left, y up) and on screen (pixels,
 // origin top-left), for a portrait reference screen, the same shape at half
 // size, and a wider screen that shows more canvas width.
@@ -26,9 +34,7 @@ TEST_F(UiTest, AnchorsAndPivotsPlaceRectsAtEveryScreenSize) {
     for (const auto& s : screens) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         engine::World w;
-        w.system<engine::Screen>().setSize(s.w, s.h);
-        auto* root = w.createObject("Canvas");
-        root->addComponent<engine::Canvas>();
+        auto* root = canvasOn(w, s.w, s.h);
         auto make = [&](const char* name, GameObject* parent, Vec2 pos, Vec2 size, Vec2 aMin, Vec2 aMax, Vec2 pivot) {
             auto* o = w.createObject(name, &parent->transform());
             auto* rt = o->addComponent<engine::RectTransform>();
@@ -224,9 +230,7 @@ TEST_F(UiTest, WhatChangedWhileHiddenShowsWhenShown) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         engine::World w;
-        w.system<engine::Screen>().setSize(1080, 1920);
-        auto* root = w.createObject("Canvas");
-        root->addComponent<engine::Canvas>();
+        auto* root = canvasOn(w);
         auto* panelObj = w.createObject("panel", &root->transform());
         auto* panel = panelObj->addComponent<engine::RectTransform>();
         panel->anchorMin = Vec2(0), panel->anchorMax = Vec2(1), panel->sizeDelta = Vec2(0);
@@ -324,9 +328,7 @@ TEST_F(UiTest, LayoutFollowsChangesOfTheHierarchy) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         engine::World w;
-        w.system<engine::Screen>().setSize(1080, 1920);
-        auto* root = w.createObject("Canvas");
-        root->addComponent<engine::Canvas>();
+        auto* root = canvasOn(w);
         Scene s{w};
         s.left = stretched(w, "left", root, Vec2(0), Vec2(0.5f, 1), Vec2(0));
         s.right = stretched(w, "right", root, Vec2(0.5f, 0), Vec2(1), Vec2(0));
@@ -411,9 +413,7 @@ TEST_F(UiTest, ASettledLayoutFollowsEveryChangeOfWhatItReads) {
     for (const auto& k : cases) {
         SCOPED_TRACE(k.name);
         engine::World w;
-        w.system<engine::Screen>().setSize(1080, 1920);
-        auto* root = w.createObject("Canvas");
-        root->addComponent<engine::Canvas>();
+        auto* root = canvasOn(w);
         auto make = [&](const char* name, engine::RectTransform* parent, Vec2 aMin, Vec2 aMax, Vec2 pivot, Vec2 size,
                         Vec2 pos) {
             auto* o = w.createObject(name, parent ? &parent->transform() : &root->transform());
