@@ -42,7 +42,8 @@ void eventPanelGiftBox::describe(engine::TypeBuilder<eventPanelGiftBox>& t) {
         .field("listIdHatRandom", &eventPanelGiftBox::listIdHatRandom)
         .field("btnGetIt", &eventPanelGiftBox::btnGetIt)
         .field("titleHatReward", &eventPanelGiftBox::titleHatReward)
-        .field("txtHatReward", &eventPanelGiftBox::txtHatReward);
+        .field("txtHatReward", &eventPanelGiftBox::txtHatReward)
+        .field("txtNext", &eventPanelGiftBox::txtNext);
     t.op("eventClickGetIt", &eventPanelGiftBox::eventClickGetIt).op("eventNext", &eventPanelGiftBox::eventNext);
     t.rule([](const eventPanelGiftBox& g, engine::RuleReport& r) {
         if (g.listDataGiftBox.empty()) r.fail("listDataGiftBox", "needs at least one prize row");
@@ -54,6 +55,8 @@ void eventPanelGiftBox::describe(engine::TypeBuilder<eventPanelGiftBox>& t) {
 
 namespace {
 using panelHelpers::click;
+constexpr const char* kNextShut = "NO, THANKS";
+constexpr const char* kNextOpened = "NEXT";
 } // namespace
 
 void eventPanelGiftBox::onEnable() {
@@ -70,6 +73,7 @@ void eventPanelGiftBox::onEnable() {
     }
     if (auto* b = btnGetIt.get()) b->setActive(true);
     hideHatCaption(titleHatReward.get(), txtHatReward.get());
+    if (auto* t = txtNext.get()) t->text = kNextShut;
 }
 
 void eventPanelGiftBox::eventClickGetIt() {
@@ -98,6 +102,7 @@ void eventPanelGiftBox::CompleteMethod(bool completed, std::string advertiser) {
         });
     }
     if (auto* b = btnGetIt.get()) b->setActive(false);
+    if (auto* t = txtNext.get()) t->text = kNextOpened;
 }
 
 int eventPanelGiftBox::resultLucky() { return drawGiftRow(listDataGiftBox, world().random().range(0, 100), &sum); }

@@ -42,6 +42,9 @@ public:
     // The caption of a hat prize: "NEW HAT!" and the hat's name.
     engine::Ref<engine::GameObject> titleHatReward;
     engine::Ref<engine::Text> txtHatReward;
+    // The label of the button that moves on: a refusal while the box is
+    // shut, a plain "NEXT" once its prize is shown.
+    engine::Ref<engine::Text> txtNext;
 
     void onEnable() override;
 

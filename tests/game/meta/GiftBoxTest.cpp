@@ -187,7 +187,10 @@ TEST_F(GiftBox, TheGamesPanelNamesAHatPrizeOnly) {
         frames(1);
         ASSERT_NE(panel->titleHatReward.get(), nullptr) << "the panel has its caption";
         EXPECT_FALSE(panel->titleHatReward->activeInHierarchy()) << "nothing named before the box opens";
+        ASSERT_NE(panel->txtNext.get(), nullptr) << "the panel has its way on";
+        EXPECT_EQ(panel->txtNext->text, "NO, THANKS") << "moving on before the box opens refuses it";
         open(engine::AdOutcome::Complete);
+        EXPECT_EQ(panel->txtNext->text, "NEXT") << "a prize was taken: nothing is refused";
         EXPECT_EQ(panel->titleHatReward->activeInHierarchy(), c.named);
         EXPECT_EQ(panel->txtHatReward->text, c.named ? "Hat no. " + std::to_string(infoPlayer::hatSelect) : "");
         // Opened again, the panel names nothing until its next prize.
@@ -195,6 +198,7 @@ TEST_F(GiftBox, TheGamesPanelNamesAHatPrizeOnly) {
         o->setActive(true);
         frames(1);
         EXPECT_FALSE(panel->titleHatReward->activeInHierarchy());
+        EXPECT_EQ(panel->txtNext->text, "NO, THANKS");
     }
 }
 
