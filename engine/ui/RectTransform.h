@@ -19,8 +19,9 @@ namespace engine {
 // anchoredPosition moves the Transform at the next layout (the setters do it
 // at once). Local z, rotation and scale stay the Transform's own and show
 // when drawn. Layout runs when a canvas or rect transform is enabled, at the
-// start and end of every frame, and before every hit test; only objects
-// under a canvas are placed. An object in a UI tree without a rect transform
+// start and end of every frame, and before every hit test; only active
+// objects under a canvas are placed (a hidden one keeps its last place
+// until it is shown, and is laid out as it is shown). An object in a UI tree without a rect transform
 // counts as a rect of its parent's size centred on its own origin.
 class RectTransform : public Component {
 public:

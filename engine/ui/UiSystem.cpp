@@ -167,8 +167,10 @@ void UiSystem::collectNodes(CanvasLayout& l, GameObject& o, int32_t parent) {
     n.rect = o.getComponent<RectTransform>();
     n.tr = &o.transform();
     n.grid = o.transform().childCount() > 0 ? o.getComponent<GridLayoutGroup>() : nullptr;
+    n.object = &o;
     n.parent = parent;
     for (auto& kid : o.transform().children()) collectNodes(l, *kid, at);
+    l.nodes[static_cast<size_t>(at)].end = static_cast<uint32_t>(l.nodes.size());
 }
 
 // Bit for bit, so a signed zero or a NaN written anywhere lays out again.
@@ -190,6 +192,10 @@ void UiSystem::layoutCanvas(Canvas& c) {
     if (l.rootGrid && l.rootGrid->enabled()) l.rootGrid->arrange(canvasRect);
     for (size_t i = 0; i < l.nodes.size(); ++i) {
         LayoutNode& n = l.nodes[i];
+        if (!n.object->activeSelf()) {
+            i = n.end - 1;
+            continue;
+        }
         const UiRect& parentRect = n.parent < 0 ? canvasRect : l.rects[static_cast<size_t>(n.parent)];
         if (n.rect) {
             RectTransform& rt = *n.rect;

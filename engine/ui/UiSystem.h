@@ -110,9 +110,13 @@ private:
     // public and written directly, hence a comparison and not a dirty flag.
     // While no pose anywhere changed since the canvas's last walk, the
     // stamps need no look.
+    // An inactive object's subtree is skipped: nothing draws or hits it,
+    // and its rect transforms lay themselves out when enabled again.
     struct LayoutNode {
         RectTransform* rect = nullptr;    // the object's first rect transform
         const Transform* tr = nullptr;    // its Transform
+        const GameObject* object = nullptr;
+        uint32_t end = 0;                 // index just past this node's subtree
         GridLayoutGroup* grid = nullptr;  // its first grid, when it has children
         int32_t parent = -1;              // index of the parent node; -1: the canvas
         bool steady = false;              // the last layout placed the Transform from the fields
