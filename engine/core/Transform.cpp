@@ -10,8 +10,16 @@
 namespace engine {
 
 Mat4 Transform::localToWorldMatrix() const {
+    if (m_worldAt != 0) {
+        const Transform* t = this;
+        while (t && !t->m_isSceneRoot && t->m_poseStamp <= m_worldAt) t = t->m_parent;
+        if (!t || t->m_isSceneRoot) return m_world;
+    }
+    // Computed in the same order every time, so the cache gives the same bits.
     Mat4 m = localMatrix();
     for (const Transform* p = m_parent; p && !p->m_isSceneRoot; p = p->m_parent) m = p->localMatrix() * m;
+    m_world = m;
+    m_worldAt = s_poseCounter;
     return m;
 }
 

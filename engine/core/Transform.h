@@ -119,6 +119,11 @@ private:
     Quat m_localRotation{1, 0, 0, 0};
     Vec3 m_localScale{1.0f};
     uint64_t m_poseStamp = ++s_poseCounter;
+    // The world matrix as last computed, and the pose counter then: it holds
+    // while no stamp up the chain is newer. Many read one parent's world
+    // pose per frame (a crowd's members, the colliders of a prop).
+    mutable Mat4 m_world{1.0f};
+    mutable uint64_t m_worldAt = 0;
 };
 
 } // namespace engine

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
+#include <functional>
 
 #include "CoreTestSupport.h"
 #include "engine/core/Math.h"
@@ -223,6 +225,64 @@ TEST_F(TransformHierarchy, FindByNameAndPath) {
     EXPECT_EQ(w().find("C")->name(), "C");
     EXPECT_EQ(w().find("Hidden"), nullptr);
     EXPECT_EQ(w().findIncludingInactive("A/B/Hidden"), hidden);
+}
+
+// The world matrix a transform keeps between reads must follow every
+// change up its chain, and give the very bits a walk up the chain gives.
+TEST_F(TransformHierarchy, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
+    struct Chain {
+        GameObject *grand, *parent, *child, *other;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Chain&, World&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](Chain&, World&) {}},
+        {"the same value written again", [](Chain& c, World&) { c.parent->transform().setLocalPosition({0, 1, 0}); }},
+        {"the child moved", [](Chain& c, World&) { c.child->transform().setLocalPosition({7, 0, 0}); }},
+        {"the parent moved", [](Chain& c, World&) { c.parent->transform().setLocalPosition({0, 3, 0}); }},
+        {"the grandparent turned", [](Chain& c, World&) { c.grand->transform().setLocalEulerAngles({0, 30, 0}); }},
+        {"the grandparent scaled", [](Chain& c, World&) { c.grand->transform().setLocalScale({2, 2, 2}); }},
+        {"the parent placed in the world", [](Chain& c, World&) { c.parent->transform().setPosition({5, 5, 5}); }},
+        {"the child moved to another parent",
+         [](Chain& c, World&) { c.child->transform().setParent(&c.other->transform(), false); }},
+        {"the parent moved to another parent, keeping its pose",
+         [](Chain& c, World&) { c.parent->transform().setParent(&c.other->transform(), true); }},
+        {"the parent moved to another parent",
+         [](Chain& c, World&) { c.parent->transform().setParent(&c.other->transform(), false); }},
+        {"the grandparent made a root of the kept set", [](Chain& c, World& w) { w.dontDestroyOnLoad(c.grand); }},
+        {"the parent let go to the root", [](Chain& c, World&) { c.parent->transform().setParent(nullptr, false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        World world;
+        Chain c{world.createObject("Grand"), nullptr, nullptr, world.createObject("Other")};
+        c.parent = world.createObject("Parent", &c.grand->transform());
+        c.child = world.createObject("Child", &c.parent->transform());
+        apply(c.grand->transform(), {{1, 2, 3}, {0, 90, 0}, {1, 1, 1}});
+        apply(c.parent->transform(), {{0, 1, 0}, {0, 0, 45}, {1, 1, 1}});
+        apply(c.child->transform(), {{1, 0, 0}, {10, 0, 0}, {1, 1, 1}});
+        apply(c.other->transform(), {{-4, 0, 2}, {0, 0, 90}, {3, 3, 3}});
+        // Fill every link's kept pose, then change one thing.
+        for (GameObject* o : {c.grand, c.parent, c.child, c.other}) o->transform().localToWorldMatrix();
+        const Vec3 before = c.child->transform().position();
+        k.change(c, world);
+        for (GameObject* o : {c.grand, c.parent, c.child}) {
+            const Transform& t = o->transform();
+            Mat4 walked = t.localMatrix();
+            for (const Transform* p = t.parent(); p; p = p->parent()) walked = p->localMatrix() * walked;
+            const Mat4 kept = t.localToWorldMatrix();
+            EXPECT_EQ(std::memcmp(&kept, &walked, sizeof(Mat4)), 0) << o->name() << "'s world matrix";
+        }
+        const Transform* p = c.child->transform().parent();
+        const Vec3 walkedPosition = p ? Vec3(p->localToWorldMatrix() * Vec4(c.child->transform().localPosition(), 1))
+                                      : c.child->transform().localPosition();
+        EXPECT_EQ(c.child->transform().position(), walkedPosition);
+        if (std::string(k.name) == "nothing") {
+            EXPECT_EQ(c.child->transform().position(), before);
+        }
+    }
 }
 
 TEST_F(TransformHierarchy, LookAtTurnsForwardToTheTarget) {
