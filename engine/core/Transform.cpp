@@ -9,23 +9,37 @@
 
 namespace engine {
 
-Mat4 Transform::localToWorldMatrix() const {
-    if (m_worldAt != 0) {
-        const Transform* t = this;
-        while (t && !t->m_isSceneRoot && t->m_poseStamp <= m_worldAt) t = t->m_parent;
-        if (!t || t->m_isSceneRoot) return m_world;
-    }
-    // Computed in the same order every time, so the cache gives the same bits.
+bool Transform::chainSince(uint64_t at) const {
+    if (at == 0) return false;
+    const Transform* t = this;
+    while (t && !t->m_isSceneRoot && t->m_poseStamp <= at) t = t->m_parent;
+    return !t || t->m_isSceneRoot;
+}
+
+const Mat4& Transform::worldMatrix() const {
+    if (chainSince(m_worldAt)) return m_world;
+    // Computed in the same order every time, so what is kept has the same bits.
     Mat4 m = localMatrix();
     for (const Transform* p = m_parent; p && !p->m_isSceneRoot; p = p->m_parent) m = p->localMatrix() * m;
     m_world = m;
     m_worldAt = s_poseCounter;
-    return m;
+    return m_world;
 }
+
+const Mat4& Transform::worldInverse() const {
+    const Mat4& m = worldMatrix();
+    if (m_worldInverseAt != m_worldAt) {
+        m_worldInverse = glm::inverse(m);
+        m_worldInverseAt = m_worldAt;
+    }
+    return m_worldInverse;
+}
+
+Mat4 Transform::localToWorldMatrix() const { return worldMatrix(); }
 
 Vec3 Transform::position() const {
     if (!m_parent || m_parent->m_isSceneRoot) return m_localPosition;
-    return Vec3(m_parent->localToWorldMatrix() * Vec4(m_localPosition, 1.0f));
+    return Vec3(m_parent->worldMatrix() * Vec4(m_localPosition, 1.0f));
 }
 
 void Transform::setPosition(const Vec3& p) {
@@ -33,12 +47,15 @@ void Transform::setPosition(const Vec3& p) {
         setLocal(m_localPosition, p);
         return;
     }
-    setLocal(m_localPosition, Vec3(glm::inverse(m_parent->localToWorldMatrix()) * Vec4(p, 1.0f)));
+    setLocal(m_localPosition, Vec3(m_parent->worldInverse() * Vec4(p, 1.0f)));
 }
 
 Quat Transform::rotation() const {
+    if (chainSince(m_worldRotationAt)) return m_worldRotation;
     Quat q = m_localRotation;
     for (const Transform* p = m_parent; p && !p->m_isSceneRoot; p = p->m_parent) q = p->m_localRotation * q;
+    m_worldRotation = q;
+    m_worldRotationAt = s_poseCounter;
     return q;
 }
 
@@ -56,7 +73,7 @@ Vec3 Transform::lossyScale() const {
 Vec3 Transform::transformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
 
 Vec3 Transform::inverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(world, 1.0f));
+    return Vec3(worldInverse() * Vec4(world, 1.0f));
 }
 
 void Transform::lookAt(const Vec3& target, const Vec3& up) {

@@ -40,7 +40,7 @@ public:
 
     Mat4 localMatrix() const { return composeTRS(m_localPosition, m_localRotation, m_localScale); }
     Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+    Mat4 worldToLocalMatrix() const { return worldInverse(); }
     Vec3 transformPoint(const Vec3& local) const;
     Vec3 inverseTransformPoint(const Vec3& world) const;
     Vec3 transformDirection(const Vec3& local) const { return rotation() * local; }
@@ -124,6 +124,15 @@ private:
     // pose per frame (a crowd's members, the colliders of a prop).
     mutable Mat4 m_world{1.0f};
     mutable uint64_t m_worldAt = 0;
+    mutable Mat4 m_worldInverse{1.0f}; // of m_world, while m_worldInverseAt == m_worldAt
+    mutable uint64_t m_worldInverseAt = 0;
+    mutable Quat m_worldRotation{1, 0, 0, 0};
+    mutable uint64_t m_worldRotationAt = 0;
+
+    // Whether nothing up the chain from here changed since `at`.
+    bool chainSince(uint64_t at) const;
+    const Mat4& worldMatrix() const;
+    const Mat4& worldInverse() const;
 };
 
 } // namespace engine

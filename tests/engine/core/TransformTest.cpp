@@ -265,7 +265,10 @@ TEST_F(TransformHierarchy, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
         apply(c.child->transform(), {{1, 0, 0}, {10, 0, 0}, {1, 1, 1}});
         apply(c.other->transform(), {{-4, 0, 2}, {0, 0, 90}, {3, 3, 3}});
         // Fill every link's kept pose, then change one thing.
-        for (GameObject* o : {c.grand, c.parent, c.child, c.other}) o->transform().localToWorldMatrix();
+        for (GameObject* o : {c.grand, c.parent, c.child, c.other}) {
+            o->transform().worldToLocalMatrix();
+            o->transform().rotation();
+        }
         const Vec3 before = c.child->transform().position();
         k.change(c, world);
         for (GameObject* o : {c.grand, c.parent, c.child}) {
@@ -274,6 +277,12 @@ TEST_F(TransformHierarchy, AKeptWorldPoseFollowsEveryChangeUpTheChain) {
             for (const Transform* p = t.parent(); p; p = p->parent()) walked = p->localMatrix() * walked;
             const Mat4 kept = t.localToWorldMatrix();
             EXPECT_EQ(std::memcmp(&kept, &walked, sizeof(Mat4)), 0) << o->name() << "'s world matrix";
+            const Mat4 inverse = glm::inverse(walked), keptInverse = t.worldToLocalMatrix();
+            EXPECT_EQ(std::memcmp(&keptInverse, &inverse, sizeof(Mat4)), 0) << o->name() << "'s inverse";
+            Quat rotation = t.localRotation();
+            for (const Transform* p = t.parent(); p; p = p->parent()) rotation = p->localRotation() * rotation;
+            const Quat keptRotation = t.rotation();
+            EXPECT_EQ(std::memcmp(&keptRotation, &rotation, sizeof(Quat)), 0) << o->name() << "'s rotation";
         }
         const Transform* p = c.child->transform().parent();
         const Vec3 walkedPosition = p ? Vec3(p->localToWorldMatrix() * Vec4(c.child->transform().localPosition(), 1))
