@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/anim/AnimatorSystem.h"
@@ -304,6 +305,7 @@ void Animator::rebindParts() {
 void Animator::bindParts() {
     m_partsBound = true;
     for (auto& p : m_parts) p = Part{};
+    m_boundMask = m_meshesOnlyMask = 0;
     // Depth first below this object; the first part of each name wins.
     std::vector<GameObject*> stack;
     auto& top = gameObject().transform().children();
@@ -318,6 +320,8 @@ void Animator::bindParts() {
                 p.restPosition = o->transform().localPosition();
                 p.restRotation = o->transform().localRotation();
                 p.meshesOnly = onlyMeshesBelow(*o);
+                m_boundMask |= 1u << s;
+                if (p.meshesOnly) m_meshesOnlyMask |= 1u << s;
                 break;
             }
         }
@@ -356,21 +360,16 @@ void Animator::applyPose(float dt) {
         if (x >= 1.0f) m_blending = false;
     }
     // Parts the last pose moved and this one leaves alone go back to rest.
-    if (const uint32_t stale = m_appliedMask & ~write) {
-        for (int k = 0; k < kPartSlotCount; ++k)
-            if (inMask(stale, k))
-                if (GameObject* o = m_parts[k].object.get()) {
-                    o->transform().setLocalPosition(m_parts[k].restPosition);
-                    o->transform().setLocalRotation(m_parts[k].restRotation);
-                }
+    for (uint32_t stale = m_appliedMask & ~write; stale; stale &= stale - 1) {
+        const int k = std::countr_zero(stale);
+        if (GameObject* o = m_parts[k].object.get()) {
+            o->transform().setLocalPosition(m_parts[k].restPosition);
+            o->transform().setLocalRotation(m_parts[k].restRotation);
+        }
     }
-    // The part objects lie apart in memory: ask for all of them before the
-    // first is read, so their cache misses overlap instead of queueing.
-    for (int k = 0; k < kPartSlotCount; ++k)
-        if (inMask(write, k) && !(m_undrawn && m_parts[k].meshesOnly))
-            if (GameObject* o = m_parts[k].object.get()) __builtin_prefetch(&o->transform().localPosition());
-    for (int k = 0; k < kPartSlotCount; ++k) {
-        if (!inMask(write, k)) continue;
+    // What this step writes to the parts' offsets, posed or not.
+    for (uint32_t left = write; left; left &= left - 1) {
+        const int k = std::countr_zero(left);
         PartOffset off = inMask(mask, k) ? m_current[k] : PartOffset{};
         if (blending) {
             const PartOffset from = inMask(m_fromMask, k) ? m_from[k] : PartOffset{};
@@ -378,10 +377,24 @@ void Animator::applyPose(float dt) {
             off.move = from.move + (off.move - from.move) * w;
         }
         m_applied[k] = off;
-        Part& p = m_parts[k];
-        if (p.object.isNull() || (m_undrawn && p.meshesOnly)) continue;
-        GameObject* o = p.object.get();
+    }
+    m_appliedMask = write;
+    // The parts that exist and someone reads (all of them while drawn).
+    const uint32_t pose = write & m_boundMask & (m_undrawn ? ~m_meshesOnlyMask : ~0u);
+    // The part objects lie apart in memory: ask for all of them before the
+    // first is read, so their cache misses overlap instead of queueing.
+    GameObject* objects[kPartSlotCount];
+    for (uint32_t left = pose; left; left &= left - 1) {
+        const int k = std::countr_zero(left);
+        objects[k] = m_parts[k].object.get();
+        if (objects[k]) __builtin_prefetch(&objects[k]->transform().localPosition());
+    }
+    for (uint32_t left = pose; left; left &= left - 1) {
+        const int k = std::countr_zero(left);
+        GameObject* o = objects[k];
         if (!o) continue;
+        const PartOffset& off = m_applied[k];
+        Part& p = m_parts[k];
         Transform& tr = o->transform();
         // A value the transform already holds is not written again, so the
         // part's pose stamp stays and what caches its world pose stays valid.
@@ -398,7 +411,6 @@ void Animator::applyPose(float dt) {
         p.posedStored = tr.localRotation();
         p.hasPosed = true;
     }
-    m_appliedMask = write;
 }
 
 } // namespace engine

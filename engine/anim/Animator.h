@@ -120,6 +120,8 @@ private:
 
     std::array<Part, kPartSlotCount> m_parts;
     bool m_partsBound = false;
+    uint32_t m_boundMask = 0;      // parts found
+    uint32_t m_meshesOnlyMask = 0; // parts with nothing but meshes below
     PoseOffsets m_current{};
     PoseOffsets m_applied{};
     PoseOffsets m_from{};
