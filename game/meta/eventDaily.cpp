@@ -4,7 +4,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Profile.h"
@@ -15,7 +14,6 @@
 #include "game/meta/menuProductShop.h"
 #include "game/run/eventPanelGame.h"
 #include "game/ui/eventAniCoint.h"
-#include "game/core/RewardLog.h"
 
 namespace {
 
@@ -160,10 +158,8 @@ void eventDaily::getGift(bool isX) {
     const giftDaily* row = today();
     if (!m_claimable || !row) return;
     if (isX) {
-        if (m_waitingVideo || row->cointGif < 1) return;
-        m_waitingVideo = true;
-        world().system<engine::Services>().ads().showRewarded(
-            [this](bool completed, std::string advertiser) { CompleteMethod(completed, std::move(advertiser)); }, this);
+        if (row->cointGif < 1) return;
+        m_video.ask(*this, &eventDaily::CompleteMethod);
         return;
     }
     if (row->cointGif < 1) setGave(false, false, 0);
@@ -172,8 +168,6 @@ void eventDaily::getGift(bool isX) {
 }
 
 void eventDaily::CompleteMethod(bool completed, std::string advertiser) {
-    m_waitingVideo = false;
-    logRewardClosed(advertiser, completed);
     const giftDaily* row = today();
     if (!completed || !m_claimable || !row || row->cointGif < 1) return;
     setGave(true, true, row->cointGif);

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/RewardedVideo.h"
 
 // One day of the calendar: coins, or a hat when cointGif is 0 or less.
 struct giftDaily {
@@ -91,12 +92,12 @@ public:
 
     // The stored claim date, empty when none or when it does not parse.
     static std::optional<engine::DateTime> storedClaimDate();
-    bool isWaitingVideo() const { return m_waitingVideo; }
+    bool isWaitingVideo() const { return m_video.waiting(); }
 
     static void describe(engine::TypeBuilder<eventDaily>& t);
 
 private:
     const giftDaily* today() const;
-    bool m_waitingVideo = false;
+    RewardedVideo m_video;
     bool m_claimable = false;
 };

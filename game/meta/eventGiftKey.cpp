@@ -8,7 +8,6 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "game/core/Profile.h"
-#include "game/core/RewardLog.h"
 #include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
@@ -112,7 +111,7 @@ void eventGiftKey::onEnable() {
     isOpenSecond = false;
     indexOpenGiftSecond = 0;
     countKey = allKey();
-    m_waitingVideo = false;
+    m_video.forget();
     if (auto* buttons = parentButton.get()) {
         buttons->setActive(false);
         if (buttons->transform().childCount() > 1) buttons->transform().child(1)->gameObject().setActive(true);
@@ -226,15 +225,11 @@ void eventGiftKey::setLight(engine::GameObject& parent) {
 void eventGiftKey::getKeyVideo() {
     click();
     // One video per visit, and one at a time.
-    if (m_waitingVideo || isOpenSecond || countKey > 0) return;
-    m_waitingVideo = true;
-    world().system<engine::Services>().ads().showRewarded(
-        [this](bool completed, std::string advertiser) { CompleteMethod(completed, std::move(advertiser)); }, this);
+    if (isOpenSecond || countKey > 0) return;
+    m_video.ask(*this, &eventGiftKey::CompleteMethod);
 }
 
 void eventGiftKey::CompleteMethod(bool completed, std::string advertiser) {
-    m_waitingVideo = false;
-    logRewardClosed(advertiser, completed);
     if (!completed || isOpenSecond) return;
     countKey = allKey();
     updateKey();

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/RewardedVideo.h"
 
 // One prize of the key chests; the last row stands for the hat of the second round.
 struct dataGiftKey {
@@ -77,11 +78,11 @@ public:
     // The keys a visit starts with: the level loader's allKey.
     int allKey() const;
     itemBoxGiftKey* box(int index) const;
-    bool isWaitingVideo() const { return m_waitingVideo; }
+    bool isWaitingVideo() const { return m_video.waiting(); }
 
     static void describe(engine::TypeBuilder<eventGiftKey>& t);
 
 private:
     void payCoinRow(itemBoxGiftKey& item);
-    bool m_waitingVideo = false;
+    RewardedVideo m_video;
 };

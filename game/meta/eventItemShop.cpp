@@ -2,7 +2,6 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "game/combat/playerManager.h"
 #include "game/core/SoundManager.h"
@@ -11,7 +10,6 @@
 #include "game/meta/eventShopManager.h"
 #include "game/meta/menuProductShop.h"
 #include "game/run/eventPanelGame.h"
-#include "game/core/RewardLog.h"
 
 void eventItemShop::describe(engine::TypeBuilder<eventItemShop>& t) {
     t.field("priceItem", &eventItemShop::priceItem)
@@ -94,15 +92,11 @@ void eventItemShop::eventBuyWithCoint() {
 
 void eventItemShop::eventBuyWithVideo() {
     // One video at a time: presses while it plays count nothing.
-    if (m_waitingVideo || isOwned()) return;
-    m_waitingVideo = true;
-    world().system<engine::Services>().ads().showRewarded(
-        [this](bool completed, std::string advertiser) { CompleteMethod(completed, std::move(advertiser)); }, this);
+    if (isOwned()) return;
+    m_video.ask(*this, &eventItemShop::CompleteMethod);
 }
 
 void eventItemShop::CompleteMethod(bool completed, std::string advertiser) {
-    m_waitingVideo = false;
-    logRewardClosed(advertiser, completed);
     if (!completed || isOwned()) return;
     countVideoNow += 1;
     engine::Prefs::setInt(videoKey(), countVideoNow);

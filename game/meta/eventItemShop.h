@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/meta/typeShop.h"
+#include "game/core/RewardedVideo.h"
 
 // One card of the shop: buy with coins, unlock by videos, wear, take off.
 // States: 1 not owned, 2 owned, 3 worn.
@@ -43,7 +44,7 @@ public:
     // "countVideoSkin" + id or "countVideoHat" + id.
     std::string videoKey() const;
     // Whether a rewarded video asked for by this card has not answered yet.
-    bool isWaitingVideo() const { return m_waitingVideo; }
+    bool isWaitingVideo() const { return m_video.waiting(); }
 
     static void describe(engine::TypeBuilder<eventItemShop>& t);
 
@@ -53,5 +54,5 @@ private:
     bool isOwned() const;
     // The worn id of the card's category, written to its key.
     void wear(int wornId);
-    bool m_waitingVideo = false;
+    RewardedVideo m_video;
 };

@@ -17,7 +17,6 @@
 #include "game/run/eventLoadLevel.h"
 #include "game/run/eventPanelGame.h"
 #include "game/ui/eventAniCoint.h"
-#include "game/core/RewardLog.h"
 
 int drawGiftRow(const std::vector<dataGiftBox>& rows, int r, int* sum) {
     int running = 0;
@@ -61,7 +60,7 @@ constexpr const char* kNextOpened = "NEXT";
 
 void eventPanelGiftBox::onEnable() {
     m_opened = false;
-    m_waitingVideo = false;
+    m_video.forget();
     if (auto* t = txtGift.get()) t->text.clear();
     if (auto* img = imgIconGift.get()) {
         img->sprite = {};
@@ -78,15 +77,11 @@ void eventPanelGiftBox::onEnable() {
 
 void eventPanelGiftBox::eventClickGetIt() {
     click();
-    if (m_waitingVideo || m_opened) return;
-    m_waitingVideo = true;
-    world().system<engine::Services>().ads().showRewarded(
-        [this](bool completed, std::string advertiser) { CompleteMethod(completed, std::move(advertiser)); }, this);
+    if (m_opened) return;
+    m_video.ask(*this, &eventPanelGiftBox::CompleteMethod);
 }
 
 void eventPanelGiftBox::CompleteMethod(bool completed, std::string advertiser) {
-    m_waitingVideo = false;
-    logRewardClosed(advertiser, completed);
     if (!completed || m_opened) return;
     m_opened = true;
     eventGetIt();

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/RewardedVideo.h"
 
 // One prize of the gift box: coins, or a random hat when coint is below 1.
 struct dataGiftBox {
@@ -59,6 +60,6 @@ public:
 
 private:
     void payCoins(int coins);
-    bool m_waitingVideo = false;
+    RewardedVideo m_video;
     bool m_opened = false;
 };

@@ -5,11 +5,9 @@
 #include <cstdio>
 
 #include "engine/core/World.h"
-#include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Profile.h"
-#include "game/core/RewardLog.h"
 #include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
@@ -200,11 +198,9 @@ void eventSpin::updateBtnSpin() {
 void eventSpin::clickSpin() {
     if (SoundManager* s = SoundManager::instance.get()) s->playClick();
     // One turn at a time, and one video at a time.
-    if (isSpining || m_waitingVideo || listDataSpin.empty()) return;
+    if (isSpining || m_video.waiting() || listDataSpin.empty()) return;
     if (isSpinWithVideo) {
-        m_waitingVideo = true;
-        world().system<engine::Services>().ads().showRewarded(
-            [this](bool completed, std::string advertiser) { CompleteMethod(completed, std::move(advertiser)); }, this);
+        m_video.ask(*this, &eventSpin::CompleteMethod);
         return;
     }
     spinLucky();
@@ -215,8 +211,6 @@ void eventSpin::clickSpin() {
 }
 
 void eventSpin::CompleteMethod(bool completed, std::string advertiser) {
-    m_waitingVideo = false;
-    logRewardClosed(advertiser, completed);
     if (!completed || isSpining || listDataSpin.empty()) return;
     spinLucky();
     if (auto* img = imgButton.get()) img->sprite = sprNotSpin;

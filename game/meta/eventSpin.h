@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/RewardedVideo.h"
 
 // One segment of the wheel: coins, or a random hat when cointGift is below 1.
 struct dataSpin {
@@ -100,7 +101,7 @@ public:
     void DisplayTime(float timeToDisplay);
 
     bool isOpen() const;
-    bool isWaitingVideo() const { return m_waitingVideo; }
+    bool isWaitingVideo() const { return m_video.waiting(); }
     // The segment the turning wheel will stop on; -1 when it is not turning.
     int pendingSegment() const { return m_pending; }
 
@@ -113,6 +114,6 @@ private:
     void storeWait();
     void showWait(bool on);
     void setTimeText(const std::string& text);
-    bool m_waitingVideo = false;
+    RewardedVideo m_video;
     int m_pending = -1;
 };

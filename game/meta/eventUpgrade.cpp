@@ -4,7 +4,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
-#include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "game/combat/playerManager.h"
 #include "game/construction/dataPriceUpgrade.h"
@@ -12,7 +11,6 @@
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
-#include "game/core/RewardLog.h"
 
 engine::Ref<eventUpgrade> eventUpgrade::instance;
 
@@ -120,11 +118,9 @@ void eventUpgrade::upgrade(productUpgrade type) {
         return;
     }
     // One video at a time: presses while it plays ask for nothing more.
-    if (m_waitingVideo) return;
-    m_waitingVideo = true;
+    if (m_video.waiting()) return;
     videoOfProduct = type;
-    world().system<engine::Services>().ads().showRewarded(
-        [this](bool completed, std::string advertiser) { CompleteMethod(completed, std::move(advertiser)); }, this);
+    m_video.ask(*this, &eventUpgrade::CompleteMethod);
 }
 
 void eventUpgrade::updateCoint(productUpgrade type) {
@@ -141,8 +137,6 @@ void eventUpgrade::updateCoint(productUpgrade type) {
 }
 
 void eventUpgrade::CompleteMethod(bool completed, std::string advertiser) {
-    m_waitingVideo = false;
-    logRewardClosed(advertiser, completed);
     if (!completed) return;
     raiseLevel(videoOfProduct);
     updatePrice();

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "game/meta/elementItem.h"
+#include "game/core/RewardedVideo.h"
 
 // The upgrade cards of the main panel (damage, armour, income), bought with
 // coins or by a video, and the main panel's three badges.
@@ -45,7 +46,7 @@ public:
 
     // Today's local date as the daily reward stores it: "yyyy:MM:dd".
     std::string todayText() const;
-    bool isWaitingVideo() const { return m_waitingVideo; }
+    bool isWaitingVideo() const { return m_video.waiting(); }
 
     static void describe(engine::TypeBuilder<eventUpgrade>& t);
 
@@ -55,5 +56,5 @@ private:
     void raiseLevel(productUpgrade type);
     void celebrate(productUpgrade type);
     void updateBadges();
-    bool m_waitingVideo = false;
+    RewardedVideo m_video;
 };

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/services/Services.h"
 #include "engine/tween/Tween.h"
 #include "game/core/Profile.h"
 #include "game/core/PanelHelpers.h"
@@ -14,7 +13,6 @@
 #include "game/run/eventPanelGame.h"
 #include "game/ui/ResultRouting.h"
 #include "game/ui/ResultText.h"
-#include "game/core/RewardLog.h"
 
 void eventPanelLose::describe(engine::TypeBuilder<eventPanelLose>& t) {
     t.field("cointGift", &eventPanelLose::cointGift)
@@ -42,7 +40,8 @@ using panelHelpers::click;
 } // namespace
 
 void eventPanelLose::onEnable() {
-    m_claimWaiting = m_claimPaid = false;
+    m_claimVideo.forget();
+    m_claimPaid = false;
     // The claim button is not shown again here: once used it stays hidden.
     if (auto* b = buttonReplay.get()) b->transform().setLocalScale(engine::Vec3(0.0f));
     const float plus = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
@@ -75,21 +74,12 @@ engine::Routine eventPanelLose::runAniCoint() {
 
 void eventPanelLose::eventClaimX() {
     click();
-    if (m_claimWaiting || m_claimPaid) return;
-    m_claimWaiting = true;
-    engine::Ref<eventPanelLose> self(this);
-    world().system<engine::Services>().ads().showRewarded(
-        [self](bool completed, std::string advertiser) {
-            if (auto* p = self.get()) p->CompleteMethod(completed, std::move(advertiser));
-        },
-        this);
+    if (m_claimPaid || !m_claimVideo.ask(*this, &eventPanelLose::CompleteMethod)) return;
     setText(txtCointPlus, "0");
     setText(txtCointAll, std::to_string(allCoint));
 }
 
 void eventPanelLose::CompleteMethod(bool completed, std::string advertiser) {
-    logRewardClosed(advertiser, completed);
-    m_claimWaiting = false;
     if (!completed || m_claimPaid) return;
     m_claimPaid = true;
     if (auto* b = btnClaimX.get()) b->setActive(false);

@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Text.h"
+#include "game/core/RewardedVideo.h"
 
 // The lose panel: pays a consolation payout at once when it opens, counts it
 // up, offers the multiplied payout for a rewarded video, and brings in the
@@ -35,6 +36,6 @@ public:
 
 private:
     // One multiplied payout per opening (a second press or completion pays nothing).
-    bool m_claimWaiting = false;
+    RewardedVideo m_claimVideo;
     bool m_claimPaid = false;
 };

@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
 #include "game/combat/playerManager.h"
@@ -21,7 +20,6 @@
 #include "game/run/eventPanelGame.h"
 #include "game/ui/ResultRouting.h"
 #include "game/ui/ResultText.h"
-#include "game/core/RewardLog.h"
 
 engine::Ref<eventPanelWin> eventPanelWin::instance;
 
@@ -80,7 +78,9 @@ std::string percentText(float fraction) { return std::to_string(static_cast<int>
 } // namespace
 
 void eventPanelWin::onEnable() {
-    m_claimWaiting = m_claimPaid = m_giftWaiting = m_giftPaid = false;
+    m_claimVideo.forget();
+    m_giftVideo.forget();
+    m_claimPaid = m_giftPaid = false;
     // 1. The claim button shows; the next button waits, scaled to nothing.
     if (auto* b = btnClaimX.get()) b->setActive(true);
     if (auto* n = btnNext.get()) n->transform().setLocalScale(engine::Vec3(0.0f));
@@ -145,19 +145,11 @@ engine::Routine eventPanelWin::runAniCoint() {
 
 void eventPanelWin::eventClaimX() {
     click();
-    if (m_claimWaiting || m_claimPaid) return;
-    m_claimWaiting = true;
-    engine::Ref<eventPanelWin> self(this);
-    world().system<engine::Services>().ads().showRewarded(
-        [self](bool completed, std::string advertiser) {
-            if (auto* p = self.get()) p->CompleteMethod(completed, std::move(advertiser));
-        },
-        this);
+    if (m_claimPaid) return;
+    m_claimVideo.ask(*this, &eventPanelWin::CompleteMethod);
 }
 
 void eventPanelWin::CompleteMethod(bool completed, std::string advertiser) {
-    logRewardClosed(advertiser, completed);
-    m_claimWaiting = false;
     if (!completed || m_claimPaid) return;
     m_claimPaid = true;
     setText(txtCointPlus, "0");
@@ -236,19 +228,11 @@ engine::Routine eventPanelWin::showPanelGift() {
 
 void eventPanelWin::claimGiftProcess() {
     click();
-    if (m_giftWaiting || m_giftPaid) return;
-    m_giftWaiting = true;
-    engine::Ref<eventPanelWin> self(this);
-    world().system<engine::Services>().ads().showRewarded(
-        [self](bool completed, std::string advertiser) {
-            if (auto* p = self.get()) p->CompleteMethodGiftProcess(completed, std::move(advertiser));
-        },
-        this);
+    if (m_giftPaid) return;
+    m_giftVideo.ask(*this, &eventPanelWin::CompleteMethodGiftProcess);
 }
 
 void eventPanelWin::CompleteMethodGiftProcess(bool completed, std::string advertiser) {
-    logRewardClosed(advertiser, completed);
-    m_giftWaiting = false;
     if (!completed || m_giftPaid) return;
     const int i = infoPlayer::indexProcess - 1;
     if (i < 0 || i >= static_cast<int>(listDataProcess.size())) return;

@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/dataProcess.h"
+#include "game/core/RewardedVideo.h"
 
 // The win panel: on opening it does the won level's bookkeeping and pays at
 // once, then only animates (count-up, progress-gift bar), offers the
@@ -68,8 +69,8 @@ private:
 
     // One multiplied payout per opening: a second press, or a press while a
     // video is on, asks for nothing more; a second completion pays nothing.
-    bool m_claimWaiting = false;
+    RewardedVideo m_claimVideo;
     bool m_claimPaid = false;
-    bool m_giftWaiting = false;
+    RewardedVideo m_giftVideo;
     bool m_giftPaid = false;
 };
