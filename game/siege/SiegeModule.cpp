@@ -9,6 +9,7 @@
 #include "game/siege/eventBattleWithEnemyInCastle.h"
 #include "game/siege/infoEnemyCastle.h"
 #include "game/siege/moveBattle.h"
+#include "game/siege/siegeBar.h"
 #include "game/siege/startBattle.h"
 #include "game/siege/typeBoss.h"
 
@@ -65,6 +66,7 @@ void SiegeModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<moveBattle>("moveBattle");
     r.add<startBattle>("startBattle");
     r.add<eventBattleWithEnemyInCastle>("eventBattleWithEnemyInCastle");
+    r.add<siegeBar>("siegeBar");
     engine::ContentValidator::instance().addTreeRule("siege: a castle row per normal level", checkRowPerLevel);
 }
 
@@ -73,4 +75,5 @@ void SiegeModule::resetStatics() {
     infoEnemyCastle::instance = nullptr;
     moveBattle::instance = nullptr;
     eventBattleWithEnemyInCastle::instacne = nullptr;
+    siegeBar::instance = nullptr;
 }

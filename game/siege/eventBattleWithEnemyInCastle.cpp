@@ -99,7 +99,7 @@ void eventBattleWithEnemyInCastle::waitBattleAllyWithEnemy() {
         hpOneAlly = infoPower::hitPoints(*p, infoPlayer::levelUpHP);
     else
         hpOneAlly = 0;
-    allHpAlly = hpOneAlly * static_cast<float>(childCount(crowdHolder()));
+    allHpAlly = saveHpAlly = hpOneAlly * static_cast<float>(childCount(crowdHolder()));
     countAllyDie = 0;
     countEnemyDie = 0;
     invokeRepeating(kAlly, 0.0, kTick, [this] { countDownBattleAlly(); });
@@ -124,6 +124,11 @@ int eventBattleWithEnemyInCastle::lossAlly() const {
 int eventBattleWithEnemyInCastle::lossEnemy() const {
     const infoPower* power = infoPower::instance.get();
     return power ? power->normalLoss(infoPlayer::levelMinusHp) : 0;
+}
+
+bool eventBattleWithEnemyInCastle::running() const {
+    if (!m_run.get() || m_run.get() != GameManager::instancerManager.get()) return false;
+    return isInvoking(kAlly) || isInvoking(kEnemy);
 }
 
 void eventBattleWithEnemyInCastle::cancelSteps() {

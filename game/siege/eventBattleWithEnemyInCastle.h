@@ -20,6 +20,7 @@ public:
     float hpOneAlly = 0;
     float hpOneEnemy = 0;
     float saveHpBoss = 0; // the defenders' pool at the start: the boss bar's full length
+    float saveHpAlly = 0; // the crowd's pool at the start
     int countAllyDie = 0;
     int countEnemyDie = 0;
 
@@ -37,6 +38,12 @@ public:
     // truncated toward zero first; 0 when one member's whole part is 0.
     static int aliveOf(float pool, float one);
 
+    // The two steps are running for the level now played (the strength display reads it).
+    bool running() const;
+    // What each step takes from its pool.
+    int lossAlly() const;
+    int lossEnemy() const;
+
     static void describe(engine::TypeBuilder<eventBattleWithEnemyInCastle>& t);
 
 private:
@@ -45,8 +52,6 @@ private:
     // A side is empty: the crowd's win if it has members, both steps cancelled.
     bool endIfOver();
     void cancelSteps();
-    int lossAlly() const;
-    int lossEnemy() const;
 
     engine::Ref<GameManager> m_run; // the level the battle belongs to
 };

@@ -4,6 +4,7 @@
 #include "game/siege/eventBattleWithEnemyInCastle.h"
 #include "game/siege/infoEnemyCastle.h"
 #include "game/siege/moveBattle.h"
+#include "game/siege/siegeBar.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ TEST_F(RunFixture, SiegeInstancesAreClaimedInTheirStep) {
         {"infoEnemyCastle", [](engine::World& w) { return probe::claimOf(w, infoEnemyCastle::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
         {"eventBattleWithEnemyInCastle", [](engine::World& w) { return probe::claimOf(w, eventBattleWithEnemyInCastle::instacne); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
         {"moveBattle", [](engine::World& w) { return probe::claimOf(w, moveBattle::instance); }, {Step::WhenFirstEnabled, Duplicate::TakeOver}},
+        {"siegeBar", [](engine::World& w) { return probe::claimOf(w, siegeBar::instance); }, {Step::WhenCreated, Duplicate::TakeOver}},
     };
     probe::expectClaims(*this, rows);
 }

@@ -1,0 +1,130 @@
+#include "game/siege/siegeBar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+#include "game/run/GameManager.h"
+#include "game/siege/castleManager.h"
+#include "game/siege/eventBattleWithEnemyInCastle.h"
+
+engine::Ref<siegeBar> siegeBar::instance;
+
+namespace {
+
+int membersOf(engine::GameObject* holder) { return holder ? static_cast<int>(holder->transform().childCount()) : 0; }
+
+// A side with no member left shows 0, whatever its pool still holds (ordinary
+// defenders all fall once their pool is below one of them).
+float strengthOf(float pool, int members) { return members > 0 ? std::max(pool, 0.0f) : 0.0f; }
+
+long long shownNumber(float v) { return v > 0 ? static_cast<long long>(std::ceil(v)) : 0; }
+
+} // namespace
+
+void siegeBar::describe(engine::TypeBuilder<siegeBar>& t) {
+    t.field("frame", &siegeBar::frame)
+        .field("imgAlly", &siegeBar::imgAlly)
+        .field("knob", &siegeBar::knob)
+        .field("txtHpAlly", &siegeBar::txtHpAlly)
+        .field("txtHpEnemy", &siegeBar::txtHpEnemy)
+        .field("txtNameEnemy", &siegeBar::txtNameEnemy)
+        .field("nameCastle", &siegeBar::nameCastle)
+        .field("nameBoss", &siegeBar::nameBoss)
+        .field("timeHoldEnd", &siegeBar::timeHoldEnd);
+}
+
+void siegeBar::awake() { engine::claimInstance(instance, this); }
+
+void siegeBar::start() { hide(); }
+
+bool siegeBar::shown() const {
+    const engine::GameObject* f = frame.get();
+    return f && f->activeSelf();
+}
+
+float siegeBar::stepsLeft(float pool, int loss, float fallsBelow) {
+    if (pool <= 0) return 0;
+    constexpr float kEndless = 1e9f; // a side that does not drain
+    if (loss <= 0) return kEndless;
+    const float drain = static_cast<float>(loss);
+    if (fallsBelow > 0) return std::max(pool - fallsBelow, 0.0f) / drain + 1.0f;
+    return pool / drain;
+}
+
+float siegeBar::shareOf(float allySteps, float enemySteps) {
+    allySteps = std::max(allySteps, 0.0f);
+    enemySteps = std::max(enemySteps, 0.0f);
+    const float sum = allySteps + enemySteps;
+    return sum > 0 ? allySteps / sum : 0.5f;
+}
+
+void siegeBar::lateUpdate() {
+    const eventBattleWithEnemyInCastle* battle = eventBattleWithEnemyInCastle::instacne.get();
+    GameManager* run = GameManager::instancerManager.get();
+    if (m_state != State::Hidden && (!battle || !run || run != m_run.get())) {
+        hide(); // the level was left
+        return;
+    }
+    const bool running = battle && battle->running();
+    if (running) {
+        if (m_state != State::Running) show();
+        redraw(*battle);
+    } else if (m_state == State::Running) {
+        redraw(*battle); // the last step's figures stay up a moment
+        m_state = State::Ended;
+        m_hideAt = world().time() + static_cast<double>(timeHoldEnd);
+    } else if (m_state == State::Ended && world().time() + 1e-7 >= m_hideAt) {
+        hide();
+    }
+}
+
+void siegeBar::show() {
+    m_state = State::Running;
+    m_run = GameManager::instancerManager;
+    m_shownAlly = m_shownEnemy = -1;
+    const GameManager* run = m_run.get();
+    if (auto* name = txtNameEnemy.get())
+        name->text = run && run->typeBoss != typeBoss::Enemy ? nameBoss : nameCastle;
+    if (engine::GameObject* f = frame.get()) {
+        f->setActive(true);
+        auto& t = f->transform();
+        engine::Tween::killTweensOf(t);
+        t.setLocalScale(engine::Vec3(0.85f));
+        engine::Tween::scaleTo(t, 1.0f, 0.3f).setEase(engine::Ease::OutBack);
+    }
+}
+
+void siegeBar::hide() {
+    m_state = State::Hidden;
+    m_run = nullptr;
+    if (engine::GameObject* f = frame.get()) {
+        engine::Tween::killTweensOf(f->transform());
+        f->transform().setLocalScale(engine::Vec3(1.0f));
+        f->setActive(false);
+    }
+}
+
+void siegeBar::redraw(const eventBattleWithEnemyInCastle& battle) {
+    const GameManager* run = m_run.get();
+    const castleManager* castle = castleManager::instance.get();
+    const float ally = strengthOf(battle.allHpAlly, membersOf(run ? run->parentAllPlayer.get() : nullptr));
+    const float enemy = strengthOf(battle.allHpEnemy, membersOf(castle ? castle->posSpawn.get() : nullptr));
+    const bool boss = run && run->typeBoss != typeBoss::Enemy;
+    const float share = shareOf(stepsLeft(ally, battle.lossAlly()),
+                                stepsLeft(enemy, battle.lossEnemy(), boss ? 0.0f : battle.hpOneEnemy));
+    if (auto* fill = imgAlly.get()) fill->setFillAmount(share);
+    if (auto* k = knob.get()) k->setAnchors({share, 0.5f}, {share, 0.5f});
+    if (auto* t = txtHpAlly.get(); t && shownNumber(ally) != m_shownAlly) {
+        m_shownAlly = shownNumber(ally);
+        t->text = std::to_string(m_shownAlly);
+    }
+    if (auto* t = txtHpEnemy.get(); t && shownNumber(enemy) != m_shownEnemy) {
+        m_shownEnemy = shownNumber(enemy);
+        t->text = std::to_string(m_shownEnemy);
+    }
+}
