@@ -519,7 +519,7 @@ Autoplay::RunResult Autoplay::playRun() {
     int stuck = 0; // frames the crowd has not followed the thumb
     // A replay is tried another way: after the first try the bot leans to one
     // side, then the other, when lanes cost about the same.
-    const float lean = m_try <= 1 ? 0.0f : (m_try % 2 == 0 ? 2.5f : -2.5f) * static_cast<float>(1 + (m_try - 2) / 2 % 3);
+    const float lean = BotPolicy::replayLean(m_try);
     TrackAhead ahead;
     while (t < kMaxSecondsPerLevel && !w.hasQuit()) {
         m_app.step(kFrame);

@@ -93,6 +93,10 @@ public:
     // side (a replay tried another way). kNoLane when nothing lies ahead on
     // any lane: the thumb weaves as it likes.
     static float chooseLane(const Crowd& crowd, const Track& track, float held, float lean = 0.0f);
+    // The lean of a level's attempt (1 for the first): none on the first, then
+    // one side and the other in turn. Never more than an ally group draws
+    // (a careful player does not leave allies behind to try a new way).
+    static float replayLean(int attempt) { return attempt <= 1 ? 0.0f : attempt % 2 == 0 ? 2.5f : -2.5f; }
 
     // Whether the bot visits the base map now: the main panel's construction
     // badge shows that the build items held pay for a building step.

@@ -209,6 +209,24 @@ INSTANTIATE_TEST_SUITE_P(
         LaneCase{"the spike doors' button is taken", crowdAt(0.0f, 60.0f), {{}, {{-3.8f, -2.2f, 70.0f, 71.6f}}, {}},
                  BotPolicy::kNoLane, -3.5f, -2.0f}));
 
+// However many tries a level takes, the lean that varies a replay never
+// steers a lone runner from the start line past the ally group waiting in
+// the middle of a clear road (lanes -2 to 2 reach it).
+TEST(ReplayLean, NeverOutweighsAnAllyGroup) {
+    std::vector<Box> allies;
+    for (float x : {-1.27f, -0.42f, 0.42f, 1.27f})
+        for (float z : {22.0f, 22.85f}) allies.push_back({x - 0.45f, x + 0.45f, z - 0.45f, z + 0.45f});
+    EXPECT_EQ(BotPolicy::replayLean(1), 0.0f) << "the first try leans nowhere";
+    EXPECT_LT(BotPolicy::replayLean(2) * BotPolicy::replayLean(3), 0.0f) << "replays lean one way, then the other";
+    for (int attempt = 1; attempt <= 12; ++attempt) {
+        SCOPED_TRACE("attempt " + std::to_string(attempt));
+        const float lane = BotPolicy::chooseLane(crowdAt(0.0f, 8.0f, 0.82f), {{}, {}, allies}, BotPolicy::kNoLane,
+                                                 BotPolicy::replayLean(attempt));
+        EXPECT_GE(lane, -2.0f);
+        EXPECT_LE(lane, 2.0f);
+    }
+}
+
 TEST(LaneCost, WhatCountsAndWhatNoLongerDoes) {
     const BotPolicy::Crowd crowd = crowdAt(1.0f, 50.0f);
     const BotPolicy::Track gate{kTrapGate, {}, {}};
