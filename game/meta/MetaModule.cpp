@@ -5,6 +5,7 @@
 #include "engine/content/ContentValidator.h"
 #include "engine/content/Template.h"
 
+#include "game/meta/dailyNextGift.h"
 #include "game/meta/elementItem.h"
 #include "game/meta/eventDaily.h"
 #include "game/meta/eventGiftKey.h"
@@ -73,6 +74,7 @@ void MetaModule::registerComponents(engine::ComponentRegistry& r) {
     r.addStruct<giftDaily>("giftDaily");
     r.addStruct<eventItemDayDaily>("eventItemDayDaily");
     r.add<eventDaily>("eventDaily");
+    r.add<dailyNextGift>("dailyNextGift");
     r.addStruct<dataGiftBox>("dataGiftBox");
     r.add<eventPanelGiftBox>("eventPanelGiftBox");
     r.addStruct<dataSpin>("dataSpin");

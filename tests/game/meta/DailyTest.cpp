@@ -1,6 +1,8 @@
 // The daily calendar: the date rules, claims and video claims, hat days, the
-// streak by local date and the stored keys.
+// streak by local date and the stored keys; the line that counts down to the
+// next gift where the claim buttons were.
 #include "MetaFixture.h"
+#include "game/meta/dailyNextGift.h"
 #include "game/meta/eventDaily.h"
 
 namespace {
@@ -48,6 +50,9 @@ public:
     engine::GameObject* buttons = nullptr;
     engine::GameObject* videoButton = nullptr;
     engine::GameObject* badge = nullptr;
+    engine::GameObject* line = nullptr;
+    engine::Text* lineTitle = nullptr;
+    engine::Text* lineTime = nullptr;
     struct Card {
         engine::Image* bg;
         engine::GameObject* light;
@@ -105,6 +110,14 @@ public:
         videoButton = w().createObject("video", &buttons->transform());
         daily->parentBtn = buttons;
         daily->btnClaimX = videoButton;
+        auto* next = o->addComponent<dailyNextGift>();
+        line = w().createObject("line", &o->transform());
+        line->setActive(false);
+        lineTitle = w().createObject("title", &line->transform())->addComponent<engine::Text>();
+        lineTime = w().createObject("time", &line->transform())->addComponent<engine::Text>();
+        next->lineNextGift = line;
+        next->txtTitle = lineTitle;
+        next->txtTime = lineTime;
     }
 
     void open() {
@@ -278,6 +291,109 @@ TEST_F(Daily, DamagedStreakCounterStartsOver) {
         daily->getGift(false);
         EXPECT_EQ(infoPlayer::cointPlayer, 50) << stored;
     }
+}
+
+struct NextGiftCase {
+    const char* name;
+    bool buttonsShown;
+    std::optional<DateTime> last;
+    DateTime now;
+    bool shown;
+    bool ready;
+    int secondsLeft;
+};
+
+TEST(DailyNextGift, CountsDownToTheMidnightAfterTheClaim) {
+    const DateTime claimed = DateTime::fromParts(2026, 12, 23, 9, 30);
+    const NextGiftCase cases[] = {
+        {"buttons shown: no line", true, claimed, claimed, false, false, 0},
+        {"nothing stored: no line", false, std::nullopt, claimed, false, false, 0},
+        {"right after a morning claim", false, claimed, claimed, true, false, 14 * 3600 + 30 * 60},
+        {"a claim at midnight waits a whole day", false, DateTime::fromParts(2026, 12, 23),
+         DateTime::fromParts(2026, 12, 23), true, false, 86400},
+        {"a second before midnight", false, claimed, DateTime::fromParts(2026, 12, 23, 23, 59, 59), true, false, 1},
+        {"part of a second rounds up", false, claimed, DateTime::fromParts(2026, 12, 23, 23, 59, 59, 500), true, false,
+         1},
+        {"at midnight the gift is ready", false, claimed, DateTime::fromParts(2026, 12, 24), true, true, 0},
+        {"past midnight, still ready", false, claimed, DateTime::fromParts(2026, 12, 24, 0, 0, 1), true, true, 0},
+        {"year end", false, DateTime::fromParts(2026, 12, 31, 18), DateTime::fromParts(2026, 12, 31, 23), true, false,
+         3600},
+        {"clock set back a day: the day after the stored date", false, DateTime::fromParts(2026, 12, 24, 8),
+         DateTime::fromParts(2026, 12, 23, 22), true, false, 26 * 3600},
+    };
+    for (const NextGiftCase& c : cases) {
+        const nextGiftState s = decideNextGift(c.buttonsShown, c.last, c.now);
+        EXPECT_EQ(s.shown, c.shown) << c.name;
+        EXPECT_EQ(s.ready, c.ready) << c.name;
+        EXPECT_EQ(s.secondsLeft, c.secondsLeft) << c.name;
+    }
+}
+
+// One day of the panel, step by step: each step opens, claims or moves the
+// clock with the panel open, then the panel is drawn once.
+enum class PanelMove { Open, Claim, ClockWhileOpen, Reopen };
+
+struct LineStep {
+    const char* name;
+    PanelMove step;
+    DateTime at; // the clock for Open, ClockWhileOpen and Reopen
+    bool buttons;
+    bool line;
+    const char* title;
+    const char* time;
+};
+
+TEST_F(Daily, LineShowsWhereTheButtonsWereUntilTheNextDate) {
+    const LineStep steps[] = {
+        {"before the claim", PanelMove::Open, DateTime::fromParts(2026, 12, 23, 9, 30), true, false, "", ""},
+        {"right after the claim", PanelMove::Claim, {}, false, true, "NEXT GIFT IN", "14:30:00"},
+        {"the evening, panel still open", PanelMove::ClockWhileOpen, DateTime::fromParts(2026, 12, 23, 21, 5, 30), false,
+         true, "NEXT GIFT IN", "02:54:30"},
+        {"reopened later the same day", PanelMove::Reopen, DateTime::fromParts(2026, 12, 23, 23, 0), false, true,
+         "NEXT GIFT IN", "01:00:00"},
+        {"a second before midnight", PanelMove::ClockWhileOpen, DateTime::fromParts(2026, 12, 23, 23, 59, 59), false, true,
+         "NEXT GIFT IN", "00:00:01"},
+        {"midnight with the panel open", PanelMove::ClockWhileOpen, DateTime::fromParts(2026, 12, 24), false, true,
+         "NEW GIFT READY!", "OPEN AGAIN TO CLAIM"},
+        {"reopened on the new date", PanelMove::Reopen, DateTime::fromParts(2026, 12, 24, 0, 0, 5), true, false, "", ""},
+        {"day 2 claimed", PanelMove::Claim, {}, false, true, "NEXT GIFT IN", "23:59:55"},
+    };
+    buildDaily();
+    std::string lastTitle, lastTime;
+    for (const LineStep& s : steps) {
+        switch (s.step) {
+        case PanelMove::Open: clock->set(s.at); open(); break;
+        case PanelMove::Claim: daily->getGift(false); frames(1); break;
+        case PanelMove::ClockWhileOpen: clock->set(s.at); frames(1); break;
+        case PanelMove::Reopen: reopenOn(s.at); break;
+        }
+        EXPECT_EQ(buttons->activeSelf(), s.buttons) << s.name;
+        EXPECT_EQ(line->activeSelf(), s.line) << s.name;
+        if (!s.line) continue;
+        EXPECT_EQ(lineTitle->text, s.title) << s.name;
+        EXPECT_EQ(lineTime->text, s.time) << s.name;
+    }
+    // The line only reads the calendar: midnight with the panel open changed nothing stored.
+    EXPECT_EQ(daily->countToday, 2);
+    EXPECT_EQ(infoPlayer::cointPlayer, 150);
+}
+
+// Midnight with the panel open leaves the calendar as it was: no buttons, the
+// wait flag set, nothing payable, until the panel opens again.
+TEST_F(Daily, MidnightWhileOpenOffersTheGiftOnlyOnReopening) {
+    buildDaily();
+    clock->set(on(2026, 12, 23, 22));
+    open();
+    daily->getGift(false);
+    clock->set(on(2026, 12, 24, 1));
+    frames(1);
+    daily->getGift(false);
+    EXPECT_EQ(infoPlayer::cointPlayer, 50);
+    EXPECT_EQ(Prefs::getInt("isFinishWaitTimeDaily"), 1);
+    EXPECT_EQ(glowing(), -1);
+    reopenOn(on(2026, 12, 24, 1));
+    daily->getGift(false);
+    EXPECT_EQ(infoPlayer::cointPlayer, 150);
 }
 
 } // namespace
