@@ -319,9 +319,8 @@ void Animator::bindParts() {
                 p.object = Ref<GameObject>(o);
                 p.restPosition = o->transform().localPosition();
                 p.restRotation = o->transform().localRotation();
-                p.meshesOnly = onlyMeshesBelow(*o);
                 m_boundMask |= 1u << s;
-                if (p.meshesOnly) m_meshesOnlyMask |= 1u << s;
+                if (onlyMeshesBelow(*o)) m_meshesOnlyMask |= 1u << s;
                 break;
             }
         }

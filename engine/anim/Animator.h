@@ -90,7 +90,6 @@ private:
         Quat posed{1, 0, 0, 0};     // restRotation * the offset, as handed to the transform
         Quat posedStored{1, 0, 0, 0}; // what the transform made of it
         bool hasPosed = false;
-        bool meshesOnly = false; // nothing but mesh renderers at or below the part
     };
 
     bool ready();

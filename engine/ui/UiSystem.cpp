@@ -67,7 +67,6 @@ void addOnce(std::vector<T*>& v, T& x) {
     if (std::find(v.begin(), v.end(), &x) == v.end()) v.push_back(&x);
 }
 
-
 std::string pointText(Vec2 p) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "(%.0f, %.0f)", p.x, p.y);
@@ -165,7 +164,6 @@ void UiSystem::collectNodes(CanvasLayout& l, GameObject& o, int32_t parent) {
     const auto at = static_cast<int32_t>(l.nodes.size());
     LayoutNode& n = l.nodes.emplace_back();
     n.rect = o.getComponent<RectTransform>();
-    n.tr = &o.transform();
     n.grid = o.transform().childCount() > 0 ? o.getComponent<GridLayoutGroup>() : nullptr;
     n.object = &o;
     n.parent = parent;
@@ -179,7 +177,7 @@ bool UiSystem::layoutUnchanged(const LayoutNode& n, const RectTransform& rt, con
            sameBits(rt.anchoredPosition, n.anchoredPosition) && sameBits(rt.sizeDelta, n.sizeDelta) &&
            sameBits(rt.anchorMin, n.anchorMin) && sameBits(rt.anchorMax, n.anchorMax) &&
            sameBits(rt.pivot, n.pivot) && sameBits(rt.rect(), n.rectOut) &&
-           (posesHeld || n.tr->poseStamp() == n.stamp);
+           (posesHeld || n.object->transform().poseStamp() == n.stamp);
 }
 
 // The same order as layoutNode's walk: an object, then its grid's
@@ -201,7 +199,7 @@ void UiSystem::layoutCanvas(Canvas& c) {
             RectTransform& rt = *n.rect;
             if (!layoutUnchanged(n, rt, parentRect, posesHeld)) {
                 const bool placed = rt.layout(parentRect, true);
-                const Transform& tr = *n.tr;
+                const Transform& tr = n.object->transform();
                 // A NaN in the pose is rewritten (and stamped) by every layout.
                 n.steady = placed && tr.localPosition() == tr.localPosition();
                 n.stamp = tr.poseStamp();

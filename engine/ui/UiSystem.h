@@ -114,7 +114,6 @@ private:
     // and its rect transforms lay themselves out when enabled again.
     struct LayoutNode {
         RectTransform* rect = nullptr;    // the object's first rect transform
-        const Transform* tr = nullptr;    // its Transform
         const GameObject* object = nullptr;
         uint32_t end = 0;                 // index just past this node's subtree
         GridLayoutGroup* grid = nullptr;  // its first grid, when it has children

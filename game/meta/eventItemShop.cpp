@@ -4,7 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
 #include "game/combat/playerManager.h"
-#include "game/core/SoundManager.h"
+#include "game/core/PanelHelpers.h"
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventShopManager.h"
@@ -38,13 +38,7 @@ void eventItemShop::describe(engine::TypeBuilder<eventItemShop>& t) {
 
 namespace {
 
-void clickSound() {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
-}
-
-void show(engine::Ref<engine::GameObject>& o, bool on) {
-    if (auto* g = o.get()) g->setActive(on);
-}
+using panelHelpers::show;
 
 } // namespace
 
@@ -142,21 +136,21 @@ void eventItemShop::updateItem(int state) {
 }
 
 void eventItemShop::eventSelect() {
-    clickSound();
+    panelHelpers::click();
     wear(id);
     showDetail();
     if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
 }
 
 void eventItemShop::eventRemove() {
-    clickSound();
+    panelHelpers::click();
     wear(0);
     detailRemove();
     if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
 }
 
 void eventItemShop::showDetail() {
-    clickSound();
+    panelHelpers::click();
     eventShopManager* shop = eventShopManager::instance.get();
     if (!shop) return;
     if (typeItem == typeShop::Skin) shop->showDetailSkin(id);
@@ -164,7 +158,7 @@ void eventItemShop::showDetail() {
 }
 
 void eventItemShop::detailRemove() {
-    clickSound();
+    panelHelpers::click();
     eventShopManager* shop = eventShopManager::instance.get();
     if (!shop) return;
     if (typeItem == typeShop::Skin) shop->showDetailSkin(0);

@@ -152,7 +152,7 @@ bool eventSpin::isOpen() const {
 }
 
 void eventSpin::eventOpenClose(bool open) {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
+    panelHelpers::click();
     engine::GameObject* popup =
         gameObject().transform().childCount() > 0 ? &gameObject().transform().child(0)->gameObject() : nullptr;
     if (open) {
@@ -196,7 +196,7 @@ void eventSpin::updateBtnSpin() {
 }
 
 void eventSpin::clickSpin() {
-    if (SoundManager* s = SoundManager::instance.get()) s->playClick();
+    panelHelpers::click();
     // One turn at a time, and one video at a time.
     if (isSpining || m_video.waiting() || listDataSpin.empty()) return;
     if (isSpinWithVideo) {
