@@ -96,8 +96,24 @@ TEST_F(GuiWindow, FixtureSceneShowsSkyCharactersParticlesAndUiWhereTheyAre) {
     const int ink = countIn(img, 140, 95, 400, 155, [](auto p) { return p.r < 110 && p.g < 90; });
     EXPECT_GT(ink, 1500) << "text pixels in the panel's middle";
 
+    // The last glyph of each batch is drawn: the "p" that ends the hint (the
+    // screen batch's last quad) and the "0" of the world label "+10".
+    auto white = [](auto p) { return p.r > 225 && p.g > 225 && p.b > 225; };
+    EXPECT_GT(countIn(img, 300, 835, 330, 862, white), 100) << "the hint's last glyph";
+    EXPECT_GT(countIn(img, 125, 205, 170, 242, white), 400) << "the world label's last glyph";
+
     // The hero's unlit red body stands in the middle of the screen.
     EXPECT_GT(countIn(img, 230, 400, 310, 510, [](auto p) { return near(p, {0xe5, 0x39, 0x35}, 30); }), 1500);
+
+    // Depth decides what is in front: the hero's head hides the crowd behind
+    // it and its shield lies over its body. Drawn in batch order instead,
+    // the blue crowd covers the head and the body covers the shield.
+    auto crowdBlue = [](auto p) { return p.b > p.r + 80 && p.b > p.g + 30; };
+    EXPECT_LT(countIn(img, 240, 330, 300, 400, crowdBlue), 600) << "the crowd shows through the hero's head";
+    auto shieldGrey = [](auto p) {
+        return std::abs(p.r - p.g) < 20 && std::abs(p.g - p.b) < 20 && p.r > 90 && p.r < 190;
+    };
+    EXPECT_GT(countIn(img, 250, 440, 290, 490, shieldGrey), 250) << "the hero's shield";
 
     // The magenta particles sit where their emitter is.
     EXPECT_GT(countIn(img, 366, 280, 406, 320, [](auto p) { return near(p, {255, 0, 255}, 40); }), 900);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <set>
+#include <vector>
+
 #include "engine/render/GlyphCache.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/TextureAtlas.h"
@@ -37,6 +40,29 @@ TEST(SpriteBatch, ANineSlicedImageKeepsItsCornersAtTheirSize) {
     EXPECT_FLOAT_EQ(v[2].y, 16);
     EXPECT_FLOAT_EQ(v[2].u, 0.5f * 16 / 64);
     EXPECT_FLOAT_EQ(v[2].v, 0.25f * 16 / 64);
+}
+
+TEST(SpriteBatch, EachNineSliceBorderKeepsItsOwnSize) {
+    // Four different borders, so a border that takes another's size shows.
+    AtlasRegion r = region(64, 128, 0);
+    r.border[0] = 4, r.border[1] = 8, r.border[2] = 12, r.border[3] = 20; // left, top, right, bottom
+    SpriteBatch b;
+    b.image(r, {100, 200}, {400, 500}, Vec4(1), 2.0f);
+    ASSERT_EQ(b.triangleCount(), 18u);
+    std::set<float> xs, ys, us, vs;
+    for (auto& v : b.vertices()) xs.insert(v.x), ys.insert(v.y), us.insert(v.u), vs.insert(v.v);
+    // Drawn at twice the sprite's pixels.
+    EXPECT_EQ(xs, (std::set<float>{100, 108, 376, 400}));
+    EXPECT_EQ(ys, (std::set<float>{200, 216, 460, 500}));
+    // The texture is cut at the sprite's own border pixels.
+    const float du = 0.5f / 64, dv = 0.25f / 128;
+    EXPECT_EQ(us.size(), 4u);
+    EXPECT_EQ(vs.size(), 4u);
+    const std::vector<float> uList(us.begin(), us.end()), vList(vs.begin(), vs.end());
+    EXPECT_FLOAT_EQ(uList[1], 4 * du);
+    EXPECT_FLOAT_EQ(uList[2], 0.5f - 12 * du);
+    EXPECT_FLOAT_EQ(vList[1], 8 * dv);
+    EXPECT_FLOAT_EQ(vList[2], 0.25f - 20 * dv);
 }
 
 TEST(SpriteBatch, CornersShrinkTogetherInARectSmallerThanThey) {
