@@ -277,6 +277,42 @@ TEST_F(Pump, TheGameSeesThePortraitFrameOfAnyWindow) {
     }
 }
 
+// A press that began in the frame ends wherever the button comes up: on a
+// bar beside the frame or outside the window, or the crowd would run on.
+TEST_F(Pump, AReleaseOnABarOrOutsideTheWindowEndsAPressBegunInTheFrame) {
+    struct Case {
+        const char* where;
+        int w, h;
+        Vec2 release; // window pixels
+    };
+    const Case cases[] = {{"left bar", 960, 540, {20, 270}},       {"right bar", 960, 540, {950, 300}},
+                          {"bottom bar", 400, 1000, {200, 995}},   {"left of the window", 540, 960, {-30, 400}},
+                          {"below the window", 540, 960, {270, 1100}}, {"far corner", 960, 540, {2000, -500}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        pump.setPixelSize(c.w, c.h);
+        const Letterbox box = Letterbox::fit(c.w, c.h);
+        ASSERT_FALSE(box.contains(c.release));
+        const int cx = box.x + box.width / 2, cy = box.y + box.height * 3 / 4;
+        pump.handle(mouseButton(SDL_MOUSEBUTTONDOWN, cx, cy));
+        frame();
+        ASSERT_TRUE(input.getMouseButton(0));
+        pump.handle(mouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(c.release.x), static_cast<int>(c.release.y)));
+        frame();
+        EXPECT_TRUE(input.getMouseButtonUp(0)) << "the release reaches the game";
+        EXPECT_FALSE(input.getMouseButton(0)) << "the pointer is no longer held";
+        frame();
+
+        pump.handle(finger(SDL_FINGERDOWN, 9, static_cast<float>(cx) / c.w, static_cast<float>(cy) / c.h));
+        frame();
+        ASSERT_EQ(input.touchCount(), 1);
+        pump.handle(finger(SDL_FINGERUP, 9, c.release.x / c.w, c.release.y / c.h));
+        frame();
+        frame();
+        EXPECT_EQ(input.touchCount(), 0) << "the finger's touch ends too";
+    }
+}
+
 // Keys and pads press in the frame's lower middle, whatever the window.
 TEST_F(Pump, KeysPressInTheFrameOfAWideWindow) {
     pump.setPixelSize(960, 540);
