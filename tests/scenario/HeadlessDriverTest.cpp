@@ -34,6 +34,19 @@ TEST_F(Headless, WaitsClockStepsAndDumpsMakeAReport) {
         EXPECT_TRUE(first.contains(field)) << field;
 }
 
+// A wait runs the nearest whole number of frames: neither a short wait nor
+// a long one whose quotient falls just under a whole frame loses one.
+TEST_F(Headless, AWaitRunsTheNearestWholeNumberOfFrames) {
+    const auto r = run(R"([{"wait": 0.01}, {"dump": "a"}, {"wait": 2.05}, {"dump": "b"}, {"wait": 0.5}, {"dump": "c"},
+                           {"wait": 0.025}, {"dump": "d"}, {"wait": 0}, {"dump": "e"}])");
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const json rep = report();
+    ASSERT_EQ(rep["snapshots"].size(), 5u);
+    const int frames[] = {1, 1 + 123, 1 + 123 + 30, 1 + 123 + 30 + 2, 1 + 123 + 30 + 2};
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_NEAR(rep["snapshots"][i]["time"].get<double>(), frames[i] / 60.0, 1e-5) << rep["snapshots"][i]["label"];
+}
+
 TEST_F(Headless, SameScriptSameReport) {
     const std::string script = R"([{"wait": 1}, {"focus": false}, {"focus": true}, {"dump": "x"}])";
     ASSERT_EQ(run(script, {"--clock", "2026-01-01T00:00:00"}).exitCode, 0);
