@@ -84,28 +84,35 @@ TEST_F(ParticleTest, ALoopingEmitterHoldsASteadyCountOfRateTimesLifetime) {
     EXPECT_NEAR(static_cast<double>(e->particleCount()), 15.0, 1.0);
 }
 
+// Halfway through its life, whatever the lifetime: a fade over one second
+// instead of the lifetime shows only with a lifetime other than 1.
 TEST_F(ParticleTest, SizeAndColourFollowTheLifeAndGravityPulls) {
-    auto* e = emitter([](ParticleEmitter& p) {
-        p.count = 1;
-        p.lifetime = 1;
-        p.speed = 0;
-        p.gravity = 10;
-        p.startSize = 2;
-        p.endSize = 0;
-        p.startColor = {1, 0, 0, 1};
-        p.endColor = {0, 0, 1, 0};
-    }, {3, 5, 7});
-    ASSERT_EQ(e->particles().size(), 1u);
-    EXPECT_EQ(e->particles()[0].position, Vec3(3, 5, 7));
-    frames(30);
-    const engine::Particle& p = e->particles()[0];
-    EXPECT_NEAR(p.size, 1.0f, 1e-3f);
-    EXPECT_NEAR(p.color.r, 0.5f, 1e-3f);
-    EXPECT_NEAR(p.color.b, 0.5f, 1e-3f);
-    EXPECT_NEAR(p.color.a, 0.5f, 1e-3f);
-    EXPECT_NEAR(p.position.x, 3.0f, 1e-5f);
-    EXPECT_LT(p.position.y, 5.0f - 0.5f * 10 * 0.25f + 0.1f); // about g t^2 / 2 down
-    EXPECT_GT(p.position.y, 5.0f - 0.5f * 10 * 0.25f - 0.2f);
+    for (const float lifetime : {1.0f, 2.5f, 0.4f}) {
+        SCOPED_TRACE(lifetime);
+        auto* e = emitter([&](ParticleEmitter& p) {
+            p.count = 1;
+            p.lifetime = lifetime;
+            p.speed = 0;
+            p.gravity = 10;
+            p.startSize = 2;
+            p.endSize = 0;
+            p.startColor = {1, 0, 0, 1};
+            p.endColor = {0, 0, 1, 0};
+        }, {3, 5, 7});
+        ASSERT_EQ(e->particles().size(), 1u);
+        EXPECT_EQ(e->particles()[0].position, Vec3(3, 5, 7));
+        frames(static_cast<int>(std::lround(lifetime * 30)));
+        const engine::Particle& p = e->particles()[0];
+        EXPECT_NEAR(p.size, 1.0f, 1e-3f);
+        EXPECT_NEAR(p.color.r, 0.5f, 1e-3f);
+        EXPECT_NEAR(p.color.b, 0.5f, 1e-3f);
+        EXPECT_NEAR(p.color.a, 0.5f, 1e-3f);
+        EXPECT_NEAR(p.position.x, 3.0f, 1e-5f);
+        const float t = lifetime / 2; // about g t^2 / 2 down
+        EXPECT_LT(p.position.y, 5.0f - 0.5f * 10 * t * t + 0.1f);
+        EXPECT_GT(p.position.y, 5.0f - 0.5f * 10 * t * t - 0.2f - t * 0.2f);
+        e->gameObject().setActive(false);
+    }
 }
 
 TEST_F(ParticleTest, ParticlesLeaveInsideTheConeAroundTheEmittersUp) {
