@@ -5,6 +5,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/services/Services.h"
+#include "engine/ui/VisibleTexts.h"
 #include "game/GameSnapshot.h"
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
@@ -16,6 +17,11 @@ void installSnapshotSources() {
     Snapshot::setProvider("panels", [](Application&, nlohmann::ordered_json& v) {
         v = nlohmann::ordered_json::array();
         for (auto& name : shownPanelNames()) v.push_back(name);
+    });
+    // What a player can read: the interface's and the world's labels, in draw order.
+    Snapshot::setProvider("texts", [](Application& app, nlohmann::ordered_json& v) {
+        v = nlohmann::ordered_json::array();
+        for (const auto& t : engine::visibleTexts(app.world())) v.push_back({{"path", t.path}, {"text", t.text}});
     });
     Snapshot::setProvider("crowd", [](Application&, nlohmann::ordered_json& v) { v = crowdSize(); });
     // What the run left of the track: pieces smashed or used, pickups taken or not offered.

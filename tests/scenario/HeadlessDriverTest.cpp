@@ -29,7 +29,7 @@ TEST_F(Headless, WaitsClockStepsAndDumpsMakeAReport) {
     EXPECT_EQ(first["label"], "first");
     EXPECT_DOUBLE_EQ(first["time"].get<double>(), 0.5);
     EXPECT_DOUBLE_EQ(rep["snapshots"][1]["time"].get<double>(), 1.5);
-    for (const char* field : {"scene", "panels", "crowd", "store", "log", "sounds", "analytics", "ads",
+    for (const char* field : {"scene", "panels", "texts", "crowd", "store", "log", "sounds", "analytics", "ads",
                               "notifications", "urls"})
         EXPECT_TRUE(first.contains(field)) << field;
 }

@@ -29,13 +29,13 @@ protected:
         }
     }
 
-    // The run scene on the screen size the scripts use; `clock` is the local time to start at, if any.
-    void start(const std::string& clock = {}) {
+    // The run scene (or another) on the screen size the scripts use; `clock` is the local time to start at, if any.
+    void start(const std::string& clock = {}, const std::string& scene = "SampleScene") {
         Options o;
         o.headless = true;
         o.dataDir = (dir.path / "data").string();
         o.contentDir = BR_CONTENT_DIR;
-        o.scene = "SampleScene";
+        o.scene = scene;
         if (!clock.empty()) o.clock = clock;
         app = std::make_unique<Application>(o);
         std::string error;
