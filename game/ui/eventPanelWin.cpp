@@ -1,5 +1,6 @@
 #include "game/ui/eventPanelWin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -73,7 +74,12 @@ void storeBossWin(::typeBoss boss) {
     }
 }
 
-std::string percentText(float fraction) { return std::to_string(static_cast<int>(std::floor(fraction * 100.0f))) + "%"; }
+// Whole percent, never past full: the bar's last step may overshoot in floats,
+// and a gift that fills past 100 drops the excess.
+std::string percentText(float fraction) {
+    const long percent = std::lround(std::clamp(fraction, 0.0f, 1.0f) * 100.0f);
+    return std::to_string(percent) + "%";
+}
 
 } // namespace
 
@@ -194,9 +200,10 @@ engine::Routine eventPanelWin::runProcess(float ratio) {
     }
     while (count < ratio) {
         count += ratio * 0.02f;
-        if (auto* bar = imgBarProcess.get()) bar->setFillAmount(count + old * 0.01f);
-        if (auto* lock = imgLockProcess.get()) lock->setFillAmount(1.0f - old * 0.01f - count);
-        if (auto* t = txtProcess.get()) t->text = percentText(old * 0.01f + count);
+        const float fill = std::min(old * 0.01f + std::min(count, ratio), 1.0f);
+        if (auto* bar = imgBarProcess.get()) bar->setFillAmount(fill);
+        if (auto* lock = imgLockProcess.get()) lock->setFillAmount(1.0f - fill);
+        if (auto* t = txtProcess.get()) t->text = percentText(fill);
         co_await engine::nextFrame();
     }
     const int level = infoPlayer::level;

@@ -316,7 +316,7 @@ struct BarCase {
     int index, now;
     int nowAfter, indexAfter;
     bool gift;     // the pop-up opens
-    int percentShown; // the bar's text when it stops, give or take the float sum's last step
+    int percentShown; // the bar's text when it stops
 };
 
 class ProgressBar : public Results, public ::testing::WithParamInterface<BarCase> {};
@@ -330,11 +330,18 @@ TEST_P(ProgressBar, CommitsAtOnceAndWrapsAt100) {
     seconds(1.1);
     EXPECT_EQ(stored("processNow"), c.nowAfter) << "stored before the bar moves";
     EXPECT_EQ(stored("indexProcess"), c.indexAfter);
-    seconds(1.5);
-    const int percent = std::stoi(win->txtProcess->text);
-    EXPECT_LE(percent, c.percentShown);
-    EXPECT_GE(percent, c.percentShown - 1);
-    EXPECT_EQ(win->txtProcess->text.back(), '%');
+    // Frame by frame the text climbs from the old value and never passes full.
+    int last = c.now;
+    for (int i = 0; i < 90; ++i) {
+        frames(1);
+        ASSERT_EQ(win->txtProcess->text.back(), '%');
+        const int percent = std::stoi(win->txtProcess->text);
+        EXPECT_GE(percent, last) << "frame " << i;
+        EXPECT_LE(percent, 100) << "frame " << i;
+        EXPECT_LE(win->imgBarProcess->fillAmount() * 100.0f, percent + 0.5f) << "the bar matches its text";
+        last = percent;
+    }
+    EXPECT_EQ(last, c.percentShown);
     seconds(1.5);
     EXPECT_EQ(win->panelGiftProcess->activeSelf(), c.gift);
     if (c.gift) {
@@ -346,7 +353,8 @@ TEST_P(ProgressBar, CommitsAtOnceAndWrapsAt100) {
 INSTANTIATE_TEST_SUITE_P(Table, ProgressBar,
                          ::testing::Values(BarCase{0, 0, 35, 0, false, 35},
                                            BarCase{0, 35, 70, 0, false, 70},
-                                           BarCase{0, 70, 0, 1, true, 105},   // overshoot shown, then dropped
+                                           BarCase{0, 70, 0, 1, true, 100},   // full, the overshoot dropped
+                                           BarCase{0, 99, 0, 1, true, 100},
                                            BarCase{1, 75, 0, 2, true, 100},   // exactly full
                                            BarCase{2, 80, 0, 3, true, 100})); // the last row still offers its hat
 
