@@ -135,6 +135,9 @@ void bossManager::eventDied() {
     // One death, one build item: a second call changes nothing.
     if (m_died) return;
     m_died = true;
+    // A "0" over a falling body reads as a bug: the tag goes with the life.
+    if (engine::Canvas* tag = canvasBoss.get())
+        if (&tag->gameObject() != &gameObject()) tag->gameObject().setActive(false);
     if (auto* a = aniBoss.get()) a->setTrigger("died");
     if (GameManager* run = GameManager::instancerManager.get())
         if (auto* dead = run->playerDied.get()) transform().setParent(&dead->transform());

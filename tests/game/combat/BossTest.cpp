@@ -168,6 +168,8 @@ TEST_F(Boss, ItsDeathGrantsTheBuildItemsOnceTwoSecondsLaterAndDropsTheItem) {
     b->eventDied(); // a second call from anywhere must not pay twice
     EXPECT_EQ(spawn->transform().childCount(), 0u) << "out of the holder at once";
     EXPECT_EQ(b->transform().parent(), &dead->transform());
+    ASSERT_TRUE(b->canvasBoss);
+    EXPECT_FALSE(b->canvasBoss->gameObject().activeInHierarchy()) << "no hit-point tag over the body";
     frames(1);
     EXPECT_TRUE(b->aniBoss->isInState("Die"));
     seconds(1.9);
