@@ -4,9 +4,9 @@
 
 namespace engine {
 
-const FieldValue* FieldValue::member(const FieldInfo* f) const {
+const FieldValue* FieldValue::member(const FieldInfo* which) const {
     for (auto& m : items)
-        if (m.field == f) return &m;
+        if (m.field == which) return &m;
     return nullptr;
 }
 

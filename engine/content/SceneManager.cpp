@@ -52,8 +52,8 @@ bool SceneManager::loadScene(std::string_view name) {
     m_switchScheduled = true;
     m_world.atFrameBoundary([this] {
         m_switchScheduled = false;
-        const std::string name = std::move(m_requested);
-        switchTo(name, m_world.system<Content>().tryLoadScene(name));
+        const std::string scene = std::move(m_requested);
+        switchTo(scene, m_world.system<Content>().tryLoadScene(scene));
     });
     return true;
 }

@@ -47,6 +47,10 @@ struct Color {
     bool operator==(const Color&) const = default;
 };
 
+// GCC 12 takes the scoped enumerators Vec2..Vec4 for shadows of the maths
+// types of the same names; they are reached only as FieldKind::Vec2.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wshadow"
 enum class FieldKind {
     Int, Float, Bool, Text, Enum, Vec2, Vec3, Vec4, Color,
     Sprite, Clip, Controller,
@@ -56,6 +60,7 @@ enum class FieldKind {
     Struct,       // a plain row described field by field
     Prefab,       // PrefabName
 };
+#pragma GCC diagnostic pop
 
 // A data rule of a described type: looks at one value in memory and reports
 // what is wrong with it (content validation only).

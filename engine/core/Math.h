@@ -1,5 +1,7 @@
 #pragma once
-#define GLM_FORCE_XYZW_ONLY
+#ifndef GLM_FORCE_XYZW_ONLY
+#define GLM_FORCE_XYZW_ONLY // also set by the build, for files that include the maths library first
+#endif
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 

@@ -247,7 +247,7 @@ bool Renderer::init(const Options& options, std::string& error, std::vector<std:
     // room left for the glyphs (printable ASCII at both sizes and more).
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    const int largest = std::max(1024, static_cast<int>(maxSize));
+    const int largest = std::max<int>(1024, maxSize);
     const int width = std::min(kAtlasWidth, largest);
     const int height = TextureAtlas::heightFor(order, width, kGlyphRows, std::min(8192, largest));
     m_atlas = std::make_unique<TextureAtlas>(width, height);

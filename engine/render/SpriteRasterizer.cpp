@@ -20,7 +20,7 @@ namespace {
 using nlohmann::json;
 
 struct Problem : std::runtime_error {
-    Problem(std::string path, const std::string& what) : std::runtime_error(what), path(std::move(path)) {}
+    Problem(std::string at, const std::string& what) : std::runtime_error(what), path(std::move(at)) {}
     std::string path;
 };
 

@@ -35,7 +35,7 @@ engine::Routine moveBattle::moveToCastle(engine::Vec3 posEnd) {
         GameManager* run = GameManager::instancerManager.get();
         const float timeBattle = run ? run->timeBattle : 0.0f;
         if (timer <= timeBattle) {
-            timer += static_cast<float>(world().deltaTime());
+            timer += world().deltaTime();
             // A zero duration jumps straight to the end rather than dividing by zero.
             percent = timeBattle > 0 ? timer / timeBattle : 1.0f;
             transform().setPosition(start + Difference * percent);

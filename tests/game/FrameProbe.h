@@ -68,7 +68,7 @@ public:
     // Why a drawn item cannot be seen (empty when it can): see-through,
     // off the screen, or too small to read.
     std::string invisible(const Drawn& d) const {
-        if (d.item->color.a < 0.05f) return "see-through (alpha " + std::to_string(d.item->color.a) + ")";
+        if (d.item->color.w < 0.05f) return "see-through (alpha " + std::to_string(d.item->color.w) + ")";
         if (d.max.x <= 0 || d.max.y <= 0 || d.min.x >= static_cast<float>(m_frame.width) ||
             d.min.y >= static_cast<float>(m_frame.height))
             return "off the screen";

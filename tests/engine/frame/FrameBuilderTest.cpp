@@ -86,8 +86,8 @@ TEST_F(FrameBuild, InterfaceItemsComeBackToFrontWithTheirPlaceColourAndWords) {
     EXPECT_NEAR(tl.y, 0, 1e-3f);
     EXPECT_NEAR(br.x, 540, 1e-3f);
     EXPECT_NEAR(br.y, 960, 1e-3f);
-    EXPECT_FLOAT_EQ(b.color.a, 0.8f);
-    EXPECT_FLOAT_EQ(b.color.b, 0.6f);
+    EXPECT_FLOAT_EQ(b.color.w, 0.8f);
+    EXPECT_FLOAT_EQ(b.color.z, 0.6f);
     EXPECT_FALSE(b.filled);
 
     const FrameUiItem& t = *itemOf("label");

@@ -59,7 +59,7 @@ TEST_F(DrawList, TheStartScreenDrawsItsTitleTaglineAndLoadingTextOverItsBackgrou
     ASSERT_EQ(title.size(), 2u);
     EXPECT_EQ(title[0]->object, "Shadow");
     EXPECT_EQ(title[1]->object, "Text");
-    EXPECT_GT(title[1]->item->color.a, title[0]->item->color.a);
+    EXPECT_GT(title[1]->item->color.w, title[0]->item->color.w);
     EXPECT_EQ(probe.submitter().counts().texts, static_cast<int>(texts.size()));
 }
 
