@@ -3,12 +3,19 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
 #include "game/core/infoPower.h"
 
 inline void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
     if (auto* p = t.get()) p->text = s;
+}
+
+// The income bonus row shows only while it has coins left to move into the
+// total: "+0" beside a total that already holds the bonus reads as a loss.
+inline void showBonusRow(const engine::Ref<engine::GameObject>& row, float left) {
+    if (auto* r = row.get()) r->setActive(left > 0);
 }
 
 // Numbers as the result panels print them: a whole float without a decimal

@@ -19,6 +19,7 @@ void eventPanelLose::describe(engine::TypeBuilder<eventPanelLose>& t) {
         .field("raitoPlus", &eventPanelLose::raitoPlus)
         .field("txtCointAll", &eventPanelLose::txtCointAll)
         .field("txtCointPlus", &eventPanelLose::txtCointPlus)
+        .field("rowPlus", &eventPanelLose::rowPlus)
         .field("buttonReplay", &eventPanelLose::buttonReplay)
         .field("txtClaimX", &eventPanelLose::txtClaimX)
         .field("claimX", &eventPanelLose::claimX)
@@ -45,9 +46,12 @@ void eventPanelLose::onEnable() {
     // The claim button is not shown again here: once used it stays hidden.
     if (auto* b = buttonReplay.get()) b->transform().setLocalScale(engine::Vec3(0.0f));
     const float plus = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
-    setText(txtCointPlus, plainNumber(std::floor(plus)));
-    setText(txtCointAll, plainNumber(cointGift));
     allCoint = static_cast<int>(cointGift + plus);
+    // The bonus shown is the one paid, so the count-up ends on the coins received.
+    const float bonus = static_cast<float>(allCoint) - cointGift;
+    setText(txtCointPlus, plainNumber(bonus));
+    setText(txtCointAll, plainNumber(cointGift));
+    showBonusRow(rowPlus, bonus);
     setText(txtClaimX, "+" + std::to_string(claimX * allCoint));
     // Paid before the count-up runs.
     profile::add(infoPlayer::cointPlayer, allCoint);
@@ -57,12 +61,14 @@ void eventPanelLose::onEnable() {
 
 engine::Routine eventPanelLose::runAniCoint() {
     co_await engine::waitSeconds(1.0);
-    float coinPlus = std::ceil(infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney));
+    float coinPlus = static_cast<float>(allCoint) - cointGift;
     const float saved = coinPlus;
     float shown = 0;
     const float step = std::ceil(coinPlus / timeRunCoin * world().deltaTime());
     for (;;) {
-        if (coinPlus <= 0) {
+        // A paid video moved the bonus into the multiplied total: the count stops there.
+        if (coinPlus <= 0 || m_claimPaid) {
+            showBonusRow(rowPlus, 0);
             if (auto* b = buttonReplay.get())
                 engine::Tween::scaleTo(b->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
             co_return;

@@ -17,6 +17,7 @@ public:
     float raitoPlus = 0;
     engine::Ref<engine::Text> txtCointAll;
     engine::Ref<engine::Text> txtCointPlus;
+    engine::Ref<engine::GameObject> rowPlus; // the bonus line: label and amount
     engine::Ref<engine::GameObject> buttonReplay;
     engine::Ref<engine::Text> txtClaimX;
     int claimX = 1;

@@ -31,6 +31,7 @@ void eventPanelWin::describe(engine::TypeBuilder<eventPanelWin>& t) {
         .field("raitoPlus", &eventPanelWin::raitoPlus)
         .field("txtCointAll", &eventPanelWin::txtCointAll)
         .field("txtCointPlus", &eventPanelWin::txtCointPlus)
+        .field("rowPlus", &eventPanelWin::rowPlus)
         .field("imgBarProcess", &eventPanelWin::imgBarProcess)
         .field("imgIconProcess", &eventPanelWin::imgIconProcess)
         .field("imgLockProcess", &eventPanelWin::imgLockProcess)
@@ -118,9 +119,12 @@ void eventPanelWin::onEnable() {
 
     // 7. Paid here, before any animation: closing the game now loses nothing.
     const float plus = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
-    setText(txtCointPlus, plainNumber(std::floor(plus)));
-    setText(txtCointAll, plainNumber(cointGift));
     allCoint = static_cast<int>(cointGift + plus);
+    // The bonus shown is the one paid, so the count-up ends on the coins received.
+    const float bonus = static_cast<float>(allCoint) - cointGift;
+    setText(txtCointPlus, plainNumber(bonus));
+    setText(txtCointAll, plainNumber(cointGift));
+    showBonusRow(rowPlus, bonus);
     setText(txtClaimX, "+" + std::to_string(claimX * allCoint));
     profile::add(infoPlayer::cointPlayer, allCoint);
     if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
@@ -137,8 +141,7 @@ void eventPanelWin::onEnable() {
 engine::Routine eventPanelWin::runAniCoint() {
     isRunAniCoint = true;
     co_await engine::waitSeconds(1.0);
-    const float plusExact = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
-    float coinPlus = std::ceil(plusExact);
+    float coinPlus = static_cast<float>(allCoint) - cointGift;
     const float saved = coinPlus;
     float shown = 0;
     // Fixed from this one frame, so the count lasts about timeRunCoin seconds.
@@ -147,6 +150,7 @@ engine::Routine eventPanelWin::runAniCoint() {
         countUpFrame(coinPlus, shown, step, cointGift, saved, txtCointPlus, txtCointAll);
         co_await engine::nextFrame();
     }
+    if (isRunAniCoint) showBonusRow(rowPlus, 0);
 }
 
 void eventPanelWin::eventClaimX() {
@@ -159,6 +163,7 @@ void eventPanelWin::CompleteMethod(bool completed, std::string advertiser) {
     if (!completed || m_claimPaid) return;
     m_claimPaid = true;
     setText(txtCointPlus, "0");
+    showBonusRow(rowPlus, 0);
     isRunAniCoint = false;
     if (auto* b = btnClaimX.get()) b->setActive(false);
     setText(txtCointAll, std::to_string(claimX * allCoint));

@@ -26,6 +26,7 @@ public:
     float raitoPlus = 0;
     engine::Ref<engine::Text> txtCointAll;
     engine::Ref<engine::Text> txtCointPlus;
+    engine::Ref<engine::GameObject> rowPlus; // the bonus line: label and amount
     engine::Ref<engine::Image> imgBarProcess;
     engine::Ref<engine::Image> imgIconProcess;
     engine::Ref<engine::Image> imgLockProcess;

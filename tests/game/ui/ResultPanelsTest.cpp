@@ -51,7 +51,8 @@ public:
         win->claimX = 3;
         win->timeRunCoin = 1;
         win->txtCointAll = text(winObject, "all");
-        win->txtCointPlus = text(winObject, "plus");
+        win->rowPlus = w().createObject("plusRow", &winObject->transform());
+        win->txtCointPlus = text(win->rowPlus.get(), "plus");
         win->txtClaimX = text(winObject, "claimLabel");
         win->txtProcess = text(winObject, "percent");
         win->imgBarProcess = image(winObject, "bar");
@@ -76,7 +77,8 @@ public:
         lose->claimX = 3;
         lose->timeRunCoin = 1;
         lose->txtCointAll = text(loseObject, "all");
-        lose->txtCointPlus = text(loseObject, "plus");
+        lose->rowPlus = w().createObject("plusRow", &loseObject->transform());
+        lose->txtCointPlus = text(lose->rowPlus.get(), "plus");
         lose->txtClaimX = text(loseObject, "claimLabel");
         lose->btnClaimX = w().createObject("claim", &loseObject->transform());
         lose->buttonReplay = w().createObject("replay", &loseObject->transform());
@@ -174,8 +176,8 @@ struct PayCase {
     float base, raito;
     int money;
     int paid;           // allCoint
-    std::string plus;   // first extra text, floor(plus)
-    std::string total;  // final total text, ceil(base + ceil(plus))
+    std::string plus;   // first extra text: the bonus paid, paid - base
+    std::string total;  // final total text: what was paid
 };
 
 class Payout : public Results, public ::testing::WithParamInterface<PayCase> {};
@@ -193,10 +195,11 @@ TEST_P(Payout, PaysOnOpeningAndCountsUpToTheRoundedTotal) {
     EXPECT_EQ(panels->txtCoint.get() ? panels->txtCoint->text : std::to_string(infoPlayer::cointPlayer),
               std::to_string(7 + c.paid));
     EXPECT_EQ(win->txtCointPlus->text, c.plus);
+    EXPECT_EQ(win->rowPlus->activeSelf(), c.plus != "0") << "the bonus line shows only with a bonus to add";
     EXPECT_EQ(win->txtCointAll->text, plainNumber(c.base));
     EXPECT_EQ(win->txtClaimX->text, "+" + std::to_string(3 * c.paid));
     seconds(3);
-    EXPECT_EQ(win->txtCointPlus->text, "0");
+    EXPECT_FALSE(win->rowPlus->activeSelf()) << "counted into the total, the bonus line goes";
     EXPECT_EQ(win->txtCointAll->text, c.total);
     EXPECT_EQ(stored("cointPlayer"), 7 + c.paid) << "the count-up pays nothing";
 }
@@ -211,7 +214,9 @@ TEST_P(Payout, TheLosePanelPaysTheSameFormula) {
     EXPECT_EQ(lose->allCoint, c.paid);
     EXPECT_EQ(stored("cointPlayer"), 7 + c.paid);
     EXPECT_EQ(lose->txtCointPlus->text, c.plus);
+    EXPECT_EQ(lose->rowPlus->activeSelf(), c.plus != "0");
     seconds(3);
+    EXPECT_FALSE(lose->rowPlus->activeSelf());
     EXPECT_EQ(lose->txtCointAll->text, c.total);
     EXPECT_EQ(stored("level"), 0) << "a loss does not advance the level";
 }
@@ -220,9 +225,9 @@ INSTANTIATE_TEST_SUITE_P(Table, Payout,
                          ::testing::Values(PayCase{50, 10, 0, 50, "0", "50"},   // no income level: the base
                                            PayCase{50, 10, 3, 65, "15", "65"},
                                            PayCase{20, 10, 3, 26, "6", "26"},
-                                           PayCase{33, 7, 3, 39, "6", "40"},   // 6.93: floor 6, paid 39, shown 40
+                                           PayCase{33, 7, 3, 39, "6", "39"},   // 6.93: 6 paid, 6 counted
                                            PayCase{0, 10, 5, 0, "0", "0"},
-                                           PayCase{12.5f, 10, 1, 13, "1", "15"}));
+                                           PayCase{12.5f, 10, 1, 13, "0.5", "13"}));
 
 TEST_F(Results, TheCountUpStepIsFixedFromItsFirstFrame) {
     infoPlayer::level = 0;
@@ -281,9 +286,24 @@ TEST_F(Results, ACompletedVideoInTheFirstSecondStopsTheCountUp) {
     frames(2);
     EXPECT_EQ(win->txtCointAll->text, "210");
     EXPECT_EQ(win->txtCointPlus->text, "0");
+    EXPECT_FALSE(win->rowPlus->activeSelf());
     seconds(3);
     EXPECT_EQ(win->txtCointAll->text, "210") << "the count-up never wrote over the multiplied total";
     EXPECT_EQ(stored("cointPlayer"), 210);
+}
+
+TEST_F(Results, ACompletedVideoOnTheLosePanelStopsTheCountUp) {
+    infoPlayer::cointPlayer = 0;
+    infoPlayer::levelUpMoney = 4; // 20 + 8
+    openLose();
+    seconds(1.05); // counting
+    lose->eventClaimX();
+    frames(2);
+    EXPECT_EQ(lose->txtCointAll->text, "84");
+    seconds(3);
+    EXPECT_EQ(lose->txtCointAll->text, "84") << "the count-up never wrote over the multiplied total";
+    EXPECT_EQ(stored("cointPlayer"), 84);
+    EXPECT_FLOAT_EQ(lose->buttonReplay->transform().localScale().x, 1.0f);
 }
 
 TEST_F(Results, TheLosePanelsVideoButtonStaysHiddenOnceUsed) {
