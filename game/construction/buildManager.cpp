@@ -147,21 +147,11 @@ void buildManager::updateCoinPlus() {
     }
 }
 
-int buildManager::minUpgrade() {
-    int best = -1;
-    for (const auto& d : listDataConstruction) {
-        const int level = constructionProfile::level(d.type);
-        const int built = constructionProfile::isBuild(d.type);
-        if (level >= 0 && built == 1 && level < static_cast<int>(d.itemUpgrade.size()) - 1) {
-            const int price = d.itemUpgrade[static_cast<size_t>(level)];
-            if (best < 0 || price < best) best = price;
-        }
-    }
-    return best;
-}
+int buildManager::minUpgrade() { return constructionProfile::cheapestNextStep(listDataConstruction); }
 
 void buildManager::updateIconNoti() {
-    if (engine::GameObject* icon = iconNoti.get()) icon->setActive(infoPlayer::countItemBuild >= minUpgrade());
+    if (engine::GameObject* icon = iconNoti.get())
+        icon->setActive(constructionProfile::canAffordAStep(minUpgrade(), infoPlayer::countItemBuild));
 }
 
 void buildManager::updateCoinText() {

@@ -69,7 +69,7 @@ public:
     void updateCoinText();
     void updateItemBuild();
     void updateIconNoti();
-    // The cheapest price among the built buildings below their top, or -1.
+    // The cheapest next step (a build or a level) over the buildings, or -1.
     int minUpgrade();
     void updateCoinPlus();
 

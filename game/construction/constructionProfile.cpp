@@ -1,5 +1,7 @@
 #include "game/construction/constructionProfile.h"
 
+#include <algorithm>
+
 #include "game/core/Profile.h"
 #include "game/core/infoBuildConstruction.h"
 
@@ -45,6 +47,13 @@ int isBuild(typeConstruction t) {
     if (t == typeConstruction::Castle) return 1;
     const int* f = builtField(t);
     return f ? *f : 0;
+}
+
+int nextStepPrice(typeConstruction t, const std::vector<int>& prices) {
+    if (prices.empty()) return -1;
+    if (isBuild(t) != 1) return prices[0];
+    const int next = std::max(level(t), 0) + 1;
+    return next < static_cast<int>(prices.size()) ? prices[static_cast<size_t>(next)] : -1;
 }
 
 void setLevel(typeConstruction t, int value) {

@@ -15,6 +15,26 @@ int isBuild(typeConstruction type);
 void setLevel(typeConstruction type, int level);
 void setBuilt(typeConstruction type);
 
+// The build items a building's next step costs: its build price (entry 0)
+// while unbuilt, the price of its next level while built below its top
+// (the last entry); -1 at the top or without prices.
+int nextStepPrice(typeConstruction type, const std::vector<int>& prices);
+
+// The cheapest next step over rows that have `type` and `itemUpgrade`, or -1
+// when every building is at its top.
+template <class Rows>
+int cheapestNextStep(const Rows& rows) {
+    int best = -1;
+    for (const auto& row : rows) {
+        const int price = nextStepPrice(row.type, row.itemUpgrade);
+        if (price >= 0 && (best < 0 || price < best)) best = price;
+    }
+    return best;
+}
+
+// The build badge shows exactly when some step can be paid for.
+inline bool canAffordAStep(int cheapest, int items) { return cheapest >= 0 && items >= cheapest; }
+
 // The entry of a per-level array at `level`; a level past the end reads the
 // last entry (the building's top level), and an empty array reads `none`.
 template <class T>

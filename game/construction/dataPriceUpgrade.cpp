@@ -34,23 +34,12 @@ void dataPriceUpgrade::onDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-int dataPriceUpgrade::minUpgrade() {
-    int best = -1;
-    for (const auto& row : listDataPriceConstruction) {
-        levelBuild = constructionProfile::level(row.type);
-        isBuild = constructionProfile::isBuild(row.type);
-        if (levelBuild >= 0 && isBuild == 1 && levelBuild < static_cast<int>(row.itemUpgrade.size()) - 1) {
-            const int price = row.itemUpgrade[static_cast<size_t>(levelBuild)];
-            if (best < 0 || price < best) best = price;
-        }
-    }
-    return best;
-}
+int dataPriceUpgrade::minUpgrade() { return constructionProfile::cheapestNextStep(listDataPriceConstruction); }
 
 void dataPriceUpgrade::updateIconNoti() {
     // The badge is the upgrade panel's, when the scene gives this copy none of its own.
     engine::GameObject* icon = iconNotiConstruction.get();
     if (!icon)
         if (eventUpgrade* panel = eventUpgrade::instance.get()) icon = panel->iconNotiConstruction.get();
-    if (icon) icon->setActive(infoPlayer::countItemBuild >= minUpgrade());
+    if (icon) icon->setActive(constructionProfile::canAffordAStep(minUpgrade(), infoPlayer::countItemBuild));
 }

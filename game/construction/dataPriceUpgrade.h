@@ -15,8 +15,6 @@ public:
 
     std::vector<dataPriceConstruction> listDataPriceConstruction;
     int countItemBuildOneSpawn = 1; // build items a defeated boss grants
-    int levelBuild = 0;
-    int isBuild = 0;
     // The main panel's construction badge.
     engine::Ref<engine::GameObject> iconNotiConstruction;
 

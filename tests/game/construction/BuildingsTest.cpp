@@ -44,18 +44,28 @@ TEST_F(Buildings, TheMapShowsBuiltBuildingsAtTheirLevelAndNothingForTheOthers) {
     EXPECT_FALSE(plot(T::Market)->enabled());
 }
 
-TEST_F(Buildings, TheHintComparesBuildItemsWithTheCheapestBuiltBuilding) {
+// The badge shows exactly when a card's button can be paid for: a build at
+// entry 0, a level at the entry of the level it reaches. Castle {2, 2, 4},
+// market {1, 3, 5, 7}, lake {4, 6, 9}.
+TEST_F(Buildings, TheBadgeShowsExactlyWhenSomeStepIsAffordable) {
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, int>> keys;
         int min;
         bool shown;
     } cases[] = {
-        {"fresh: the castle's entry 0", {{"countItemBuild", 1}}, 2, false},
-        {"enough for it", {{"countItemBuild", 2}}, 2, true},
-        {"market at 2 compares entry 2, not the card's 3",
-         {{"countItemBuild", 4}, {"isBuildMarket", 1}, {"levelBuildMarket", 2}, {"levelBuildCastle", 2}}, 5, false},
-        {"all built ones at the top: always shown", {{"levelBuildCastle", 2}, {"countItemBuild", 0}}, -1, true},
+        {"fresh: building the market costs 1", {{"countItemBuild", 0}}, 1, false},
+        {"one item builds the market", {{"countItemBuild", 1}}, 1, true},
+        {"market built: its level 1 costs 3, the castle's 2",
+         {{"countItemBuild", 1}, {"isBuildMarket", 1}}, 2, false},
+        {"two items raise the castle", {{"countItemBuild", 2}, {"isBuildMarket", 1}}, 2, true},
+        {"market at 2 costs entry 3, castle at 1 entry 2, the lake 4",
+         {{"countItemBuild", 4}, {"isBuildMarket", 1}, {"levelBuildMarket", 2}, {"levelBuildCastle", 1}}, 4, true},
+        {"one short of every step",
+         {{"countItemBuild", 3}, {"isBuildMarket", 1}, {"levelBuildMarket", 2}, {"levelBuildCastle", 1}}, 4, false},
+        {"every building at its top: nothing to buy",
+         {{"countItemBuild", 50}, {"isBuildMarket", 1}, {"levelBuildMarket", 3}, {"levelBuildCastle", 2},
+          {"isBuildLake", 1}, {"levelBuildlake", 2}}, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
