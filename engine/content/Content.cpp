@@ -280,6 +280,14 @@ void Content::setContentDir(std::string dir) { m_cache->setContentDir(std::move(
 std::string Content::contentDir() const { return m_cache->contentDir(); }
 void Content::clearCache() { m_cache->clear(); }
 
+void Content::beginFrame(double dt) {
+    m_cache->advance(dt);
+    m_sinceTrim += dt;
+    if (m_sinceTrim < 1.0) return;
+    m_sinceTrim = 0;
+    m_cache->trim(kUnusedSeconds);
+}
+
 TemplatePtr Content::tryLoad(std::string_view resourcePath) { return m_cache->get(resourcePath); }
 
 TemplatePtr Content::load(std::string_view resourcePath) {

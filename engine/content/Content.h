@@ -67,9 +67,15 @@ public:
     std::shared_ptr<TemplateCache> cache() const { return m_cache; }
     void clearCache();
 
+    // Files not asked for during this many seconds of frames leave the cache
+    // (the current scene's stay); checked about once a second.
+    static constexpr double kUnusedSeconds = 120.0;
+    void beginFrame(double dt) override;
+
 private:
     World& m_world;
     std::shared_ptr<TemplateCache> m_cache;
+    double m_sinceTrim = 0;
 };
 
 } // namespace engine

@@ -110,7 +110,7 @@ private:
         m_out.push_back({v.file ? *v.file : m_template->file(), v.path, std::move(rule)});
     }
 
-    const std::vector<NodeDesc>& kidsOf(const NodeDesc* n) const { return n ? n->children : m_template->roots(); }
+    const std::vector<NodeDesc>& kidsOf(const NodeDesc* n) const { return n ? n->children.items() : m_template->roots(); }
 
     const NodeDesc* targetOf(const FieldValue& v, const std::vector<const NodeDesc*>& chain, bool& ok) const {
         ok = false;

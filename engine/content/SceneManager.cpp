@@ -27,7 +27,9 @@ bool SceneManager::switchTo(const std::string& name, const TemplatePtr& scene) {
         return false;
     }
     m_world.unloadScene();
-    m_world.system<Content>().buildScene(*scene);
+    Content& content = m_world.system<Content>();
+    content.buildScene(*scene);
+    content.cache()->keep(scene); // the new scene's files stay cached while it is current
     m_world.setSceneName(name);
     return true;
 }

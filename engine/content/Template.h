@@ -11,17 +11,53 @@ namespace engine {
 
 struct ComponentType;
 
+// A list that copies of a parsed tree share until one of them changes it:
+// a prefab's nodes, components and field values are parsed once, and every
+// instance points at them, copying only what its overrides and references
+// change (copy on write). Reading never copies.
+template <class T>
+class SharedList {
+public:
+    const std::vector<T>& items() const { return m_items ? *m_items : none(); }
+    auto begin() const { return items().begin(); }
+    auto end() const { return items().end(); }
+    size_t size() const { return m_items ? m_items->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const T& operator[](size_t i) const { return (*m_items)[i]; }
+    const T& front() const { return m_items->front(); }
+    const T& back() const { return m_items->back(); }
+
+    // The list to change, copied first when another tree shares it. Only a
+    // tree still being parsed changes its lists, so an unshared list is
+    // nobody else's.
+    std::vector<T>& edit() {
+        if (!m_items) m_items = std::make_shared<std::vector<T>>();
+        else if (m_items.use_count() > 1) m_items = std::make_shared<std::vector<T>>(*m_items);
+        return *m_items;
+    }
+    void push_back(T v) { edit().push_back(std::move(v)); }
+    bool sharesWith(const SharedList& other) const { return m_items && m_items == other.m_items; }
+
+private:
+    static const std::vector<T>& none() {
+        static const std::vector<T> list;
+        return list;
+    }
+    std::shared_ptr<std::vector<T>> m_items;
+};
+
 // One component of a parsed node: its type, enabled flag and the field
 // values the file sets (fields it does not name keep the type's defaults).
 struct ComponentDesc {
     const ComponentType* type = nullptr;
     bool enabled = true;
-    std::vector<FieldValue> fields;
+    SharedList<FieldValue> fields;
     std::shared_ptr<const std::string> file; // where it was written
     std::string path;
 };
 
-// One object of a parsed tree, prefabs already expanded and overrides applied.
+// One object of a parsed tree, prefabs already expanded and overrides
+// applied; an instance shares the prefab's lists except where it changes them.
 struct NodeDesc {
     std::string name;
     std::string tag = "Untagged";
@@ -30,8 +66,8 @@ struct NodeDesc {
     Vec3 position{0.0f};
     Vec3 rotation{0.0f}; // Euler degrees
     Vec3 scale{1.0f};
-    std::vector<ComponentDesc> components;
-    std::vector<NodeDesc> children;
+    SharedList<ComponentDesc> components;
+    SharedList<NodeDesc> children;
     std::shared_ptr<const std::string> file;
     std::string path;
 };
@@ -52,6 +88,8 @@ public:
     // One root for a template; a scene's roots in order.
     const std::vector<NodeDesc>& roots() const { return m_roots; }
     size_t objectCount() const;
+    // Prefabs this file names in its nodes (not those inside them), once each.
+    const std::vector<std::string>& prefabs() const { return m_prefabs; }
 
 private:
     friend class TemplateParser;
@@ -61,6 +99,7 @@ private:
     bool m_scene = false;
     bool m_missing = false;
     std::vector<NodeDesc> m_roots;
+    std::vector<std::string> m_prefabs;
     ContentProblems m_problems;
 };
 

@@ -1,5 +1,7 @@
 #include "engine/content/TemplateCache.h"
 
+#include <unordered_set>
+
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ResourcePath.h"
 #include "engine/content/TemplateParser.h"
@@ -39,7 +41,10 @@ TemplatePtr TemplateCache::get(std::string_view resourcePath, bool scene, std::v
     std::string dir;
     {
         std::lock_guard lock(m_mutex);
-        if (auto it = m_templates.find(key); it != m_templates.end()) return it->second;
+        if (auto it = m_templates.find(key); it != m_templates.end()) {
+            it->second.lastUse = m_now;
+            return it->second.t;
+        }
         dir = m_dir;
     }
     std::string why;
@@ -51,7 +56,9 @@ TemplatePtr TemplateCache::get(std::string_view resourcePath, bool scene, std::v
     std::lock_guard lock(m_mutex);
     if (dir != m_dir) return t; // the folder changed meanwhile: keep it out of the new cache
     // Another thread may have parsed the same file meanwhile; keep one.
-    return m_templates.emplace(std::move(key), t).first->second;
+    auto [it, added] = m_templates.emplace(std::move(key), Entry{t, m_now});
+    it->second.lastUse = m_now;
+    return it->second.t;
 }
 
 TemplatePtr TemplateCache::parseText(std::string_view text, const std::string& label, bool scene) {
@@ -63,6 +70,54 @@ TemplatePtr TemplateCache::parseText(std::string_view text, const std::string& l
 void TemplateCache::clear() {
     std::lock_guard lock(m_mutex);
     m_templates.clear();
+    m_kept.reset();
+}
+
+void TemplateCache::advance(double seconds) {
+    std::lock_guard lock(m_mutex);
+    m_now += seconds;
+}
+
+double TemplateCache::now() const {
+    std::lock_guard lock(m_mutex);
+    return m_now;
+}
+
+void TemplateCache::keep(TemplatePtr scene) {
+    std::lock_guard lock(m_mutex);
+    m_kept = std::move(scene);
+}
+
+bool TemplateCache::contains(std::string_view resourcePath) const {
+    std::lock_guard lock(m_mutex);
+    return m_templates.count(std::string(resourcePath)) != 0;
+}
+
+size_t TemplateCache::trim(double unusedFor) {
+    std::lock_guard lock(m_mutex);
+    std::unordered_set<std::string> kept;
+    if (m_kept) {
+        std::vector<const Template*> todo{m_kept.get()};
+        kept.insert((m_kept->isScene() ? "scene:" : "") + m_kept->resourcePath());
+        while (!todo.empty()) {
+            const Template* t = todo.back();
+            todo.pop_back();
+            for (const std::string& p : t->prefabs()) {
+                if (!kept.insert(p).second) continue;
+                if (auto it = m_templates.find(p); it != m_templates.end()) todo.push_back(it->second.t.get());
+            }
+        }
+    }
+    size_t dropped = 0;
+    for (auto it = m_templates.begin(); it != m_templates.end();) {
+        if (m_now - it->second.lastUse > unusedFor && !kept.count(it->first)) {
+            it = m_templates.erase(it);
+            ++dropped;
+        } else {
+            ++it;
+        }
+    }
+    return dropped;
 }
 
 size_t TemplateCache::size() const {

@@ -13,8 +13,10 @@ class ComponentRegistry;
 
 // Parsed content files by resource path, shared by every copy built from
 // them, so building the same level again reads no file and parses no JSON.
-// Safe to use from a worker thread (scene loads parse off the main thread);
-// it never touches game objects.
+// A file not asked for during a while is dropped (trim), except the current
+// scene and the prefabs it uses, so a long session does not keep every level
+// it ever built. Safe to use from a worker thread (scene loads parse off the
+// main thread); it never touches game objects.
 class TemplateCache {
 public:
     explicit TemplateCache(std::string contentDir = "content", const ComponentRegistry* registry = nullptr);
@@ -36,6 +38,17 @@ public:
     void clear();
     size_t size() const;
 
+    // The cache's clock, in seconds; every get() stamps its file with it.
+    void advance(double seconds);
+    double now() const;
+    // Drops files not asked for during `unusedFor` seconds, except those
+    // kept; returns how many were dropped.
+    size_t trim(double unusedFor);
+    // Keeps this file and every prefab it uses, directly or not, whatever
+    // their age (the current scene); null keeps nothing.
+    void keep(TemplatePtr scene);
+    bool contains(std::string_view resourcePath) const;
+
 private:
     friend class TemplateParser;
     // `stack` holds the files being parsed around this one, to catch cycles.
@@ -44,7 +57,13 @@ private:
     mutable std::mutex m_mutex;
     std::string m_dir;
     const ComponentRegistry* m_registry;
-    std::unordered_map<std::string, TemplatePtr> m_templates;
+    struct Entry {
+        TemplatePtr t;
+        double lastUse = 0;
+    };
+    std::unordered_map<std::string, Entry> m_templates;
+    double m_now = 0;
+    TemplatePtr m_kept;
 };
 
 } // namespace engine

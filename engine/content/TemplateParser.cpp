@@ -32,7 +32,7 @@ std::string join(const std::vector<std::string>& parts, const char* sep) {
 
 // The children of a node, or a scene's roots (its virtual root).
 const std::vector<NodeDesc>& childrenOf(const NodeDesc* node, const std::vector<NodeDesc>& sceneRoots) {
-    return node ? node->children : sceneRoots;
+    return node ? node->children.items() : sceneRoots;
 }
 
 } // namespace
@@ -170,7 +170,8 @@ struct TemplateParser::Impl {
                     problem(path, "no object '" + where + "' in prefab '" + prefabName + "'");
                     return;
                 }
-                node = &*it;
+                const auto k = static_cast<size_t>(it - node->children.begin());
+                node = &node->children.edit()[k];
             }
         }
         const size_t dot = what.find('.');
@@ -210,9 +211,9 @@ struct TemplateParser::Impl {
         }
         ComponentDesc* comp = nullptr;
         size_t seen = 0;
-        for (auto& c : node->components)
-            if (c.type == type && seen++ == index) {
-                comp = &c;
+        for (size_t k = 0; k < node->components.size(); ++k)
+            if (node->components[k].type == type && seen++ == index) {
+                comp = &node->components.edit()[k];
                 break;
             }
         const std::string nodeLabel = where.empty() || where == "." ? "the root" : "'" + where + "'";
@@ -233,9 +234,9 @@ struct TemplateParser::Impl {
         FieldValue v;
         if (!FieldJson::decode(value, *f->type, path, v, context())) return;
         v.field = f;
-        auto existing = std::find_if(comp->fields.begin(), comp->fields.end(),
-                                     [&](const FieldValue& x) { return x.field == f; });
-        if (existing == comp->fields.end()) comp->fields.push_back(std::move(v));
+        std::vector<FieldValue>& fields = comp->fields.edit();
+        auto existing = std::find_if(fields.begin(), fields.end(), [&](const FieldValue& x) { return x.field == f; });
+        if (existing == fields.end()) fields.push_back(std::move(v));
         else existing->merge(v);
     }
 
@@ -300,6 +301,7 @@ struct TemplateParser::Impl {
             return;
         }
         TemplatePtr p = self.m_cache.get(name, false, self.m_stack);
+        if (std::find(t.m_prefabs.begin(), t.m_prefabs.end(), name) == t.m_prefabs.end()) t.m_prefabs.push_back(name);
         if (p->missing()) {
             problem(at, "prefab '" + name + "' not found (" + p->file() + ")");
             return;
@@ -354,7 +356,7 @@ struct TemplateParser::Impl {
     bool searchByName(const std::vector<NodeDesc>& kids, const std::string& name, std::vector<uint32_t>& out) {
         for (size_t k = 0; k < kids.size(); ++k) {
             out.push_back(static_cast<uint32_t>(k));
-            if (kids[k].name == name || searchByName(kids[k].children, name, out)) return true;
+            if (kids[k].name == name || searchByName(kids[k].children.items(), name, out)) return true;
             out.pop_back();
         }
         return false;
@@ -364,6 +366,12 @@ struct TemplateParser::Impl {
         const NodeDesc* at = t.m_scene ? nullptr : &t.m_roots.front();
         for (uint32_t k : childPath) at = &childrenOf(at, t.m_roots)[k];
         return at;
+    }
+
+    // A reference this file (or an outer one) may still settle.
+    static bool isOpen(const FieldValue& v) {
+        if ((v.kind == FieldKind::ObjectRef || v.kind == FieldKind::ComponentRef) && !v.null && !v.ref.inTree) return true;
+        return std::any_of(v.items.begin(), v.items.end(), isOpen);
     }
 
     void resolveValue(FieldValue& v, int depth) {
@@ -388,10 +396,40 @@ struct TemplateParser::Impl {
         for (auto& item : v.items) resolveValue(item, depth);
     }
 
-    void resolveNode(NodeDesc& n, int depth) {
+    // Lists shared with a prefab are copied only on the way to a value
+    // that this file settles; everything else stays shared.
+    bool resolveNode(NodeDesc& n, int depth) {
+        bool changed = false;
+        for (size_t c = 0; c < n.components.size(); ++c)
+            for (size_t k = 0; k < n.components[c].fields.size(); ++k) {
+                if (!isOpen(n.components[c].fields[k])) continue;
+                FieldValue v = n.components[c].fields[k];
+                resolveValue(v, depth);
+                if (sameRefs(v, n.components[c].fields[k])) continue;
+                n.components.edit()[c].fields.edit()[k] = std::move(v);
+                changed = true;
+            }
+        for (size_t k = 0; k < n.children.size(); ++k) {
+            if (!hasOpen(n.children[k])) continue;
+            NodeDesc child = n.children[k]; // shares its lists
+            if (!resolveNode(child, depth + 1)) continue;
+            n.children.edit()[k] = std::move(child);
+            changed = true;
+        }
+        return changed;
+    }
+
+    static bool hasOpen(const NodeDesc& n) {
         for (auto& c : n.components)
-            for (auto& v : c.fields) resolveValue(v, depth);
-        for (auto& ch : n.children) resolveNode(ch, depth + 1);
+            if (std::any_of(c.fields.begin(), c.fields.end(), isOpen)) return true;
+        return std::any_of(n.children.begin(), n.children.end(), hasOpen);
+    }
+
+    static bool sameRefs(const FieldValue& a, const FieldValue& b) {
+        if (a.ref.inTree != b.ref.inTree || a.items.size() != b.items.size()) return false;
+        for (size_t k = 0; k < a.items.size(); ++k)
+            if (!sameRefs(a.items[k], b.items[k])) return false;
+        return true;
     }
 
     void resolveReferences() {

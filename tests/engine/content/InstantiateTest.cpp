@@ -1,6 +1,7 @@
 // Building objects from templates: references land in the new copy,
 // prefabs nest with overrides, and the lifecycle runs before instantiate returns.
 #include "ContentFixture.h"
+#include "engine/content/TemplateCache.h"
 
 namespace contenttest {
 namespace {
@@ -213,6 +214,90 @@ TEST_F(ContentTest, RepeatedInstantiationUsesTheParsedCopy) {
     EXPECT_EQ(content().instantiate("T")->getComponent<Gun>()->ammo, 4);
     content().clearCache();
     EXPECT_EQ(content().instantiate("T")->getComponent<Gun>()->ammo, 8);
+}
+
+// Instances point at the prefab's parsed lists and copy only the path to
+// what they change, so a level of many instances costs little more than
+// the prefab once; what they change still never reaches the prefab.
+TEST_F(ContentTest, InstancesShareThePrefabsTreeExceptWhatTheyChange) {
+    files.write("Props/Post.json", R"({"name": "Post",
+      "components": [{"type": "Mover", "speed": 2, "target": "Player"}],
+      "children": [{"name": "Top", "components": [{"type": "Gun", "ammo": 5}]},
+                   {"name": "Base", "components": [{"type": "Gun", "ammo": 1}]}]})");
+    files.write("Level/Row.json", R"({"name": "Row", "children": [
+      {"prefab": "Props/Post"},
+      {"prefab": "Props/Post", "overrides": {"Top:Gun.ammo": 9}},
+      {"name": "Player"}]})");
+    TemplatePtr post = content().load("Props/Post");
+    TemplatePtr row = content().load("Level/Row");
+    ASSERT_TRUE(post && row) << logText();
+    const NodeDesc& prefab = post->roots().front();
+    const NodeDesc& plain = row->roots().front().children[0];
+    const NodeDesc& changed = row->roots().front().children[1];
+    EXPECT_TRUE(plain.children.sharesWith(prefab.children));
+    EXPECT_FALSE(changed.children.sharesWith(prefab.children));
+    EXPECT_TRUE(changed.children[1].components.sharesWith(prefab.children[1].components)) << "Base is untouched";
+    EXPECT_FALSE(changed.children[0].components.sharesWith(prefab.children[0].components));
+    // "Player" is the level's: settled in the level's copy of the root's list only.
+    EXPECT_FALSE(plain.components.sharesWith(prefab.components));
+    EXPECT_FALSE(prefab.components[0].fields[1].ref.inTree);
+    EXPECT_TRUE(plain.components[0].fields[1].ref.inTree);
+
+    GameObject* level = content().instantiate("Level/Row");
+    ASSERT_TRUE(level) << logText();
+    GameObject* a = &level->transform().child(0)->gameObject();
+    GameObject* b = &level->transform().child(1)->gameObject();
+    EXPECT_EQ(child(a, "Top")->getComponent<Gun>()->ammo, 5);
+    EXPECT_EQ(child(b, "Top")->getComponent<Gun>()->ammo, 9);
+    EXPECT_EQ(child(b, "Base")->getComponent<Gun>()->ammo, 1);
+    EXPECT_EQ(a->getComponent<Mover>()->target.get(), child(level, "Player"));
+    EXPECT_EQ(b->getComponent<Mover>()->target.get(), child(level, "Player"));
+    EXPECT_EQ(child(content().instantiate("Props/Post"), "Top")->getComponent<Gun>()->ammo, 5);
+}
+
+// A long session does not keep every level it built: files not asked for
+// during a while leave the cache, but never the current scene or its prefabs.
+TEST_F(ContentTest, TheCacheDropsFilesUnusedForAWhileButKeepsTheScenes) {
+    files.write("Props/Lamp.json", R"({"name": "Lamp"})");
+    files.write("Props/Stand.json", R"({"name": "Stand", "children": [{"prefab": "Props/Lamp"}]})");
+    files.write("Level/A.json", R"({"name": "A"})");
+    files.write("Level/B.json", R"({"name": "B"})");
+    files.write("scenes/Hall.json", R"({"roots": [{"prefab": "Props/Stand"}]})");
+    TemplateCache& cache = *content().cache();
+    ASSERT_TRUE(cache.getScene("Hall")->ok());
+    cache.keep(cache.getScene("Hall"));
+    cache.get("Level/A");
+    cache.advance(50);
+    cache.get("Level/B");
+    cache.advance(50);
+    cache.get("Level/A"); // asked again: its age starts over
+    cache.advance(50);
+    EXPECT_EQ(cache.trim(120), 0u);
+    cache.advance(50);
+    EXPECT_EQ(cache.trim(120), 1u);
+    EXPECT_FALSE(cache.contains("Level/B"));
+    EXPECT_TRUE(cache.contains("Level/A"));
+    cache.advance(500);
+    cache.trim(120);
+    EXPECT_FALSE(cache.contains("Level/A"));
+    EXPECT_TRUE(cache.contains("Props/Stand"));
+    EXPECT_TRUE(cache.contains("Props/Lamp")) << "a prefab of a prefab of the scene";
+    EXPECT_EQ(cache.size(), 3u);
+    cache.keep(nullptr);
+    cache.trim(120);
+    EXPECT_EQ(cache.size(), 0u);
+
+    // Dropped is only forgotten: the next use parses the file again.
+    GameObject* b = content().instantiate("Level/B");
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->name(), "B");
+
+    // The frames age the cache: the world's own steps trim it.
+    files.write("Level/C.json", R"({"name": "C"})");
+    content().instantiate("Level/C");
+    for (int f = 0; f < 60 * 125 && cache.contains("Level/C"); ++f) world.step(1.0 / 60);
+    EXPECT_FALSE(cache.contains("Level/C"));
+    EXPECT_GT(cache.now(), Content::kUnusedSeconds);
 }
 
 TEST_F(ContentTest, CloneOfALiveObjectRemapsReferencesInsideTheCopy) {
