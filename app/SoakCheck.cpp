@@ -1,5 +1,6 @@
 #include "app/SoakCheck.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -109,6 +110,11 @@ void SoakCheck::afterLevel(json& record) {
     }
     std::string difference;
     if (!storeMatchesFile(difference)) violation(label, difference);
+    if (record.value("outcome", "") == "lost") ++m_lost;
+}
+
+int SoakCheck::lossesAllowed(int levels) {
+    return std::max(kLossesAllowed, static_cast<int>(levels * kLostShareAllowed));
 }
 
 void SoakCheck::finish(json& report) const {
@@ -120,10 +126,15 @@ void SoakCheck::finish(json& report) const {
         s["callsAfterWarmUp"] = {{"first", m_baseCalls}, {"max", m_maxCalls}};
         s["memoryKbAfterWarmUp"] = {{"first", m_baseMemory}, {"max", m_maxMemory}};
     }
-    s["violations"] = m_violations;
+    s["lost"] = m_lost;
+    std::vector<std::string> violations = m_violations;
+    if (m_lost > lossesAllowed(m_levels))
+        violations.push_back("the bot lost " + std::to_string(m_lost) + " of " + std::to_string(m_levels) +
+                             " levels (at most " + std::to_string(lossesAllowed(m_levels)) + " allowed)");
+    s["violations"] = violations;
     report["soak"] = std::move(s);
-    if (!m_violations.empty() && report.value("result", "ok") != "error") {
+    if (!violations.empty() && report.value("result", "ok") != "error") {
         report["result"] = "error";
-        report["error"] = "soak: " + m_violations.front();
+        report["error"] = "soak: " + violations.front();
     }
 }

@@ -9,7 +9,7 @@
 class Application;
 
 // The soak's invariants, checked after every level the bot plays: coins and
-// keys never below zero, the level index never going back, the live scene
+// keys never below zero, the level index never going back, few levels lost, the live scene
 // objects (outside the level template), pending calls and the process's
 // memory not growing from level to level beyond a small bound, and the store
 // reopening from its file with the same keys and values.
@@ -29,6 +29,11 @@ public:
 #else
     static constexpr long kMemorySlackKb = 24 * 1024;
 #endif
+    // The bot wins nine levels in ten of a long run; losing more than a
+    // fifth of the levels played (and more than a few) means the bot or the
+    // content broke, however well the other invariants hold.
+    static constexpr int kLossesAllowed = 3;
+    static constexpr double kLostShareAllowed = 0.2;
 
     explicit SoakCheck(Application& app) : m_app(app) {}
 
@@ -37,6 +42,8 @@ public:
     // Writes the summary (and the violations, failing the report) into the report.
     void finish(nlohmann::ordered_json& report) const;
     const std::vector<std::string>& violations() const { return m_violations; }
+    // Lost levels the soak accepts out of `levels` played.
+    static int lossesAllowed(int levels);
 
     // Resident and peak resident memory of this process, in KiB (0 where unknown).
     static long residentKb();
@@ -51,6 +58,7 @@ private:
 
     Application& m_app;
     int m_levels = 0;
+    int m_lost = 0;
     int m_lastLevel = -1;
     long m_baseObjects = -1, m_baseCalls = -1, m_baseMemory = -1;
     long m_maxObjects = 0, m_maxCalls = 0, m_maxMemory = 0;
