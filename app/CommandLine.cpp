@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "engine/core/Clock.h"
+#include "engine/core/FloatText.h"
 
 #include <optional>
 
@@ -41,8 +42,7 @@ bool parseSeconds(const std::string& s, double& out) {
         if (run() == 0) return false;
     }
     if (i != s.size()) return false;
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc{} && p == s.data() + s.size() && std::isfinite(out);
+    return engine::parseDouble(s, out) && std::isfinite(out);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/LetterboxFrame.h"
+#include "engine/platform/LoopTurn.h"
 #include "engine/platform/PauseControl.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/SdlMixerBackend.h"
@@ -176,16 +177,12 @@ int runDesktop(Application& app) {
     while (!world.hasQuit()) {
         const double dt = clock.tick();
         if (!events.pump()) break;
-        if (events.minimized()) {
+        const engine::LoopTurn turn = engine::runLoopTurn(
+            world, events.minimized(), pause, [&](double t) { app.step(t); }, firstFrame ? 1.0 / 60.0 : dt);
+        if (turn == engine::LoopTurn::Wait) {
             // Nothing to see: sleep until the window comes back.
             events.waitAndPump(100);
             continue;
-        }
-        if (pause.paused()) {
-            // The world holds still; only the pause panel follows the window's size.
-            world.system<engine::UiSystem>().layout();
-        } else {
-            app.step(firstFrame ? 1.0 / 60.0 : dt);
         }
         elapsed += firstFrame ? 1.0 / 60.0 : dt;
         firstFrame = false;

@@ -1,6 +1,7 @@
 #include "app/StoreTool.h"
 
 #include "app/AppInfo.h"
+#include "engine/core/FloatText.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 
@@ -10,6 +11,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <type_traits>
 
 namespace {
 
@@ -34,9 +37,7 @@ int usage(std::ostream& err, const std::string& problem) {
 
 std::string formatFloat(float v) {
     // Shortest text that reads back as the same float.
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    return engine::floatText(v);
 }
 
 std::string formatValue(const KeyValueStore& store, const std::string& key) {
@@ -80,8 +81,13 @@ bool parseWhole(const std::string& text, T& value) {
         if (first != last && *first == '-') return false;
     }
     if (first == last) return false;
-    auto res = std::from_chars(first, last, value);
-    return res.ec == std::errc() && res.ptr == last;
+    std::string_view rest(first, static_cast<std::size_t>(last - first));
+    if constexpr (std::is_floating_point_v<T>) {
+        return engine::parseFloat(rest, value);
+    } else {
+        auto res = std::from_chars(first, last, value);
+        return res.ec == std::errc() && res.ptr == last;
+    }
 }
 
 } // namespace

@@ -14,6 +14,10 @@ packages=(
   # Benchmarks only: bench_physics compares the contact step with this peer
   # library; the game never links it.
   libbullet-dev
+  # The browser build (scripts/web) and its tests: the compiler, the tools
+  # that unpack Debian's source packages and generate SQLite's one-file form,
+  # and the browser the page is tested in.
+  emscripten dpkg-dev tcl chromium
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages+=(clang libclang-rt-14-dev)

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/ComponentRegistry.h"
+#include "engine/core/FloatText.h"
 #include "engine/content/FieldMemory.h"
 #include "engine/content/FieldValue.h"
 #include "engine/content/ResourcePath.h"
@@ -380,10 +381,8 @@ std::string FieldJson::shortText(const J& json) {
 
 double FieldJson::tidyFloat(float f) {
     if (!std::isfinite(f)) return 0.0;
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, f);
     double d = 0;
-    std::from_chars(buf, r.ptr, d);
+    parseDouble(floatText(f), d);
     return d;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/content/SceneManager.h"
 
+#include "engine/core/Background.h"
+
 #include <chrono>
 
 #include "engine/content/Content.h"
@@ -69,8 +71,7 @@ std::shared_ptr<SceneLoadOperation> SceneManager::loadSceneAsync(std::string_vie
         return op;
     }
     // Parsing only: the worker reads the file and the registry, never the world.
-    op->m_parse = std::async(std::launch::async,
-                             [cache = m_world.system<Content>().cache(), n = std::string(name)] { return cache->getScene(n); });
+    op->m_parse = runInBackground([cache = m_world.system<Content>().cache(), n = std::string(name)] { return cache->getScene(n); });
     m_ops.push_back(op);
     return op;
 }

@@ -117,7 +117,9 @@ void EventPump::handle(const SDL_Event& e) {
                 changingPause([](PauseControl& p) { p.set(PauseControl::Reason::Unfocused, true); });
             }
             break;
+        // A hidden window (the page in a background tab) is as good as minimised.
         case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
             if (!m_minimized) {
                 m_minimized = true;
                 m_world.sendApplicationPause(true);

@@ -2,7 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include "engine/render/Gl.h"
 
 #include <cstdlib>
 
@@ -31,9 +31,10 @@ bool Window::open(const Options& o, std::string& error) {
         error = "window: no display found (is DISPLAY set?)";
         return false;
     }
+    // The browser's WebGL2 is OpenGL ES 3.0; the desktop asks for 3.3 core.
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, gl::kEs ? 0 : 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, gl::kEs ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -57,15 +58,18 @@ bool Window::open(const Options& o, std::string& error) {
     }
     m_context = SDL_GL_CreateContext(m_window);
     if (!m_context) {
-        error = std::string("window: no OpenGL 3.3 core context (") + SDL_GetError() + ")";
+        error = std::string("window: no ") + (gl::kEs ? "WebGL2 (OpenGL ES 3.0)" : "OpenGL 3.3 core") + " context (" +
+                SDL_GetError() + ")";
         return false;
     }
     SDL_GL_MakeCurrent(m_window, m_context);
+#if !defined(__EMSCRIPTEN__)
     if (epoxy_gl_version() < 33) {
         error = "window: OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
                 " found, 3.3 needed";
         return false;
     }
+#endif
     if (SDL_GL_SetSwapInterval(o.vsync ? 1 : 0) != 0 && o.vsync)
         Log::info(std::string("window: no vsync (") + SDL_GetError() + ")");
     m_vsync = o.vsync && SDL_GL_GetSwapInterval() != 0;

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 GLuint compile(GLenum stage, const std::string& source, const std::string& defines, std::string& log) {
-    const std::string version = "#version 330 core\n";
+    const std::string version = gl::kShaderPreamble;
     const std::string full = version + defines + "#line 1\n" + source;
     const char* text = full.c_str();
     GLuint s = glCreateShader(stage);

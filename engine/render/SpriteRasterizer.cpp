@@ -1,5 +1,7 @@
 #include "engine/render/SpriteRasterizer.h"
 
+#include "engine/core/Background.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -422,7 +424,7 @@ bool SpriteRasterizer::rasterize(const std::string& text, const std::string& fil
     auto worker = [&] {
         for (size_t i; (i = next.fetch_add(1)) < jobs.size();) draw(jobs[i]);
     };
-    const unsigned helpers = std::min<unsigned>(std::thread::hardware_concurrency(), 4);
+    const unsigned helpers = workerCount(4);
     std::vector<std::thread> threads;
     for (unsigned t = 1; t < helpers && t < jobs.size(); ++t) threads.emplace_back(worker);
     worker();

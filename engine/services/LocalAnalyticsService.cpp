@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -31,7 +32,7 @@ void LocalAnalyticsService::waitForChecks() {
 
 void LocalAnalyticsService::checkDependencies(std::function<void(int status)> done) {
     std::lock_guard lock(m_threadsMutex);
-    m_checks.emplace_back([this, done = std::move(done)] {
+    auto check = [this, done = std::move(done)] {
         // The one thing local analytics needs: a file it can append to.
         int status = Available;
         if (!m_file.empty()) {
@@ -39,7 +40,9 @@ void LocalAnalyticsService::checkDependencies(std::function<void(int status)> do
             if (!probe) status = UnavailableStorage;
         }
         if (done) done(status);
-    });
+    };
+    if constexpr (kHasThreads) m_checks.emplace_back(std::move(check));
+    else check();
 }
 
 void LocalAnalyticsService::setCollectionEnabled(bool enabled) {

@@ -11,6 +11,7 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/EventPump.h"
+#include "engine/platform/LoopTurn.h"
 #include "engine/platform/PauseControl.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -152,6 +153,66 @@ TEST_F(Pause, WindowEventsAndPauseKeysPauseUntilTheirReasonIsGone) {
         EXPECT_EQ(changes, expectedChanges) << "told once per change";
         frame(); // the panel put away
     }
+}
+
+// The loop's turn for every reason to pause: the world must not move on
+// behind the pause panel, nor while nothing can be seen, and runs again once
+// the reason is gone.
+TEST_F(Pause, NoReasonToPauseLetsTheLoopStepTheWorld) {
+    struct Case {
+        const char* name;
+        SDL_Event pause, resume;
+        LoopTurn whilePaused;
+    };
+    SDL_Event background{}, foreground{};
+    background.type = SDL_APP_WILLENTERBACKGROUND;
+    foreground.type = SDL_APP_DIDENTERFOREGROUND;
+    const Case cases[] = {
+        {"focus lost", windowEvent(SDL_WINDOWEVENT_FOCUS_LOST), windowEvent(SDL_WINDOWEVENT_FOCUS_GAINED), LoopTurn::Hold},
+        {"minimised", windowEvent(SDL_WINDOWEVENT_MINIMIZED), windowEvent(SDL_WINDOWEVENT_RESTORED), LoopTurn::Wait},
+        {"hidden page", windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_SHOWN), LoopTurn::Wait},
+        {"sent to the background", background, foreground, LoopTurn::Wait},
+        {"the player's escape", keyDown(SDL_SCANCODE_ESCAPE), keyDown(SDL_SCANCODE_ESCAPE), LoopTurn::Hold},
+        {"the pad's start", padDown(SDL_CONTROLLER_BUTTON_START), padDown(SDL_CONTROLLER_BUTTON_START), LoopTurn::Hold},
+    };
+    int steps = 0;
+    auto step = [&](double dt) {
+        ++steps;
+        world.step(dt);
+    };
+    auto turn = [&] { return runLoopTurn(world, pump.minimized(), pause, step, 1.0 / 60); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        steps = 0;
+        ASSERT_EQ(turn(), LoopTurn::Step);
+        pump.handle(c.pause);
+        const auto frameBefore = world.frameCount();
+        const double timeBefore = world.time();
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(turn(), c.whilePaused);
+        EXPECT_EQ(world.frameCount(), frameBefore) << "the world ran on while paused";
+        EXPECT_EQ(world.time(), timeBefore);
+        EXPECT_EQ(steps, 1);
+        pump.handle(c.resume);
+        EXPECT_EQ(turn(), LoopTurn::Step);
+        EXPECT_EQ(world.frameCount(), frameBefore + 1) << "the world runs again once the reason is gone";
+        EXPECT_EQ(steps, 2);
+    }
+}
+
+// Held, the loop still lays out the UI: the pause panel follows a new size.
+TEST_F(Pause, AHeldTurnLaysOutThePausePanel) {
+    pump.handle(keyDown(SDL_SCANCODE_ESCAPE));
+    ASSERT_NE(resume(), nullptr);
+    // Where the last layout put the button, without laying out again.
+    auto laidOutAt = [](GameObject& o) {
+        return UiSystem::uiWorldToScreen(o, o.transform().transformPoint(Vec3(UiSystem::localRectOf(o).center(), 0.0f)));
+    };
+    world.system<UiSystem>().layout();
+    const Vec2 before = laidOutAt(*resume());
+    pump.setPixelSize(540, 960);
+    ASSERT_EQ(laidOutAt(*resume()), before);
+    ASSERT_EQ(runLoopTurn(world, false, pause, [](double) { FAIL() << "stepped while paused"; }, 1.0 / 60), LoopTurn::Hold);
+    EXPECT_NE(laidOutAt(*resume()), before) << "the panel follows the new size";
 }
 
 TEST_F(Pause, EscapeClosesTheTopmostPopUpFirstThenPauses) {

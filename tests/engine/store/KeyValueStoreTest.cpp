@@ -1,12 +1,12 @@
 #include "engine/store/KeyValueStore.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/SameBits.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include <bit>
 #include <cmath>
 #include <fstream>
 #include <iterator>
@@ -41,7 +41,7 @@ void expectHolds(const KeyValueStore& s, const std::string& key, const Value& v)
         if (std::isnan(*f))
             EXPECT_TRUE(std::isnan(s.getFloat(key)));
         else
-            EXPECT_EQ(std::bit_cast<std::uint32_t>(s.getFloat(key)), std::bit_cast<std::uint32_t>(*f));
+            EXPECT_TRUE(engine::sameBits(s.getFloat(key), *f)) << s.getFloat(key) << " vs " << *f;
     } else {
         EXPECT_EQ(s.typeOf(key), Type::Text);
         EXPECT_EQ(s.getString(key), std::get<std::string>(v));
