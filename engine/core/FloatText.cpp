@@ -27,18 +27,30 @@ std::string scientific(T v, int digits) {
     return s.str();
 }
 
+// Whether the text reads back as exactly v (an overflow does not).
 template <class T>
-T readBack(const std::string& text) {
+bool readsBackAs(const std::string& text, T v) {
     std::istringstream s(text);
     s.imbue(std::locale::classic());
-    T v{};
-    s >> v;
-    return v;
+    T back{};
+    s >> back;
+    return !s.fail() && back == v;
 }
 
-// Rewrites "-d.ddde+XX" (the shortest digits) as to_chars would: fixed or
-// scientific, whichever is shorter, fixed on a tie.
-std::string shortestForm(const std::string& sci) {
+template <class T>
+std::string exactWhole(T v) {
+    std::ostringstream s;
+    s.imbue(std::locale::classic());
+    s.precision(0);
+    s << std::fixed << v;
+    return s.str();
+}
+
+// Rewrites "-d.ddde+XX" (the shortest digits of v) as to_chars would: fixed
+// or scientific, whichever is shorter, fixed on a tie; a whole number in
+// fixed form shows its exact value.
+template <class T>
+std::string shortestForm(const std::string& sci, T v) {
     std::size_t e = sci.find('e');
     std::string mantissa = sci.substr(0, e);
     int exponent = std::stoi(sci.substr(e + 1));
@@ -60,7 +72,7 @@ std::string shortestForm(const std::string& sci) {
     if (exponent < 0) {
         fixed += "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     } else if (exponent + 1 >= n) {
-        fixed += digits + std::string(static_cast<std::size_t>(exponent + 1 - n), '0');
+        fixed = exactWhole(v);
     } else {
         fixed += digits.substr(0, static_cast<std::size_t>(exponent + 1)) + "." +
                  digits.substr(static_cast<std::size_t>(exponent + 1));
@@ -75,9 +87,9 @@ std::string shortest(T v) {
     const int most = std::numeric_limits<T>::max_digits10;
     for (int digits = 1; digits < most; ++digits) {
         std::string s = scientific(v, digits);
-        if (readBack<T>(s) == v) return shortestForm(s);
+        if (readsBackAs(s, v)) return shortestForm(s, v);
     }
-    return shortestForm(scientific(v, most));
+    return shortestForm(scientific(v, most), v);
 }
 
 bool iequals(std::string_view a, std::string_view b) {

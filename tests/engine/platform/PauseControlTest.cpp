@@ -204,11 +204,9 @@ TEST_F(Pause, AHeldTurnLaysOutThePausePanel) {
     pump.handle(keyDown(SDL_SCANCODE_ESCAPE));
     ASSERT_NE(resume(), nullptr);
     // Where the last layout put the button, without laying out again.
-    auto laidOutAt = [](GameObject& o) {
-        return UiSystem::uiWorldToScreen(o, o.transform().transformPoint(Vec3(UiSystem::localRectOf(o).center(), 0.0f)));
-    };
+    auto laidOutAt = [](GameObject& o) { return o.transform().position(); };
     world.system<UiSystem>().layout();
-    const Vec2 before = laidOutAt(*resume());
+    const Vec3 before = laidOutAt(*resume());
     pump.setPixelSize(540, 960);
     ASSERT_EQ(laidOutAt(*resume()), before);
     ASSERT_EQ(runLoopTurn(world, false, pause, [](double) { FAIL() << "stepped while paused"; }, 1.0 / 60), LoopTurn::Hold);
