@@ -24,6 +24,7 @@ void eventItemShop::describe(engine::TypeBuilder<eventItemShop>& t) {
         .field("txtBuyWithCoitn", &eventItemShop::txtBuyWithCoitn)
         .field("txtBuyWithVideo", &eventItemShop::txtBuyWithVideo)
         .field("txtLock", &eventItemShop::txtLock)
+        .field("txtName", &eventItemShop::txtName)
         .field("id", &eventItemShop::id)
         .field("saveAllVideo", &eventItemShop::saveAllVideo)
         .field("countVideoNow", &eventItemShop::countVideoNow)

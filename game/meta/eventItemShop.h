@@ -26,6 +26,7 @@ public:
     engine::Ref<engine::Text> txtBuyWithCoitn;
     engine::Ref<engine::Text> txtBuyWithVideo;
     engine::Ref<engine::Text> txtLock;
+    engine::Ref<engine::Text> txtName;
     int id = 0;
     int saveAllVideo = 0;
     int countVideoNow = 0;

@@ -1,5 +1,7 @@
 #include "game/meta/eventShopManager.h"
 
+#include <algorithm>
+
 #include "engine/content/Content.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
@@ -97,7 +99,7 @@ void eventShopManager::loadItemShop(typeShop type) {
     auto* parent = parentItem.get();
     if (!parent) return;
     auto& content = world().system<engine::Content>();
-    for (const menuProduct& r : listDataProduct) {
+    for (const menuProduct& r : shopOrder(listDataProduct, *listProductOpen, infoPlayer::level, infoPlayer::indexGiftDaily)) {
         engine::GameObject* o = content.instantiate(prbItemShop, &parent->transform());
         eventItemShop* c = o ? o->getComponent<eventItemShop>() : nullptr;
         if (!c) continue;
@@ -108,27 +110,26 @@ void eventShopManager::loadItemShop(typeShop type) {
         if (auto* icon = c->iconItem.get()) icon->sprite = r.sprIcon;
         if (auto* txt = c->txtBuyWithCoitn.get()) txt->text = std::to_string(r.priceItem);
         if (auto* txt = c->txtLock.get()) txt->text = "Level " + std::to_string(r.levelOpenItem);
+        if (auto* txt = c->txtName.get()) txt->text = r.nameItem;
         c->typeItem = type;
         auto show = [](engine::Ref<engine::GameObject>& g, bool on) {
             if (auto* p = g.get()) p->setActive(on);
         };
         if (r.levelOpenItem != 0 && r.levelOpenItem > infoPlayer::level) {
-            o->transform().setAsLastSibling();
             show(c->panelLock, true);
+            c->updateCountVideo(r.countVideo); // the price under the lock is the real one
         } else if (r.indexDaily != 0) {
             if (infoPlayer::indexGiftDaily < r.indexDaily) {
                 show(c->panelLock, true);
                 if (auto* txt = c->txtLock.get()) txt->text = "Open Daily";
             } else {
                 show(c->panelLock, false);
-                o->transform().setAsFirstSibling();
             }
             show(c->buttonBuy, false);
         } else if (r.isPreOwned) {
             show(c->panelLock, false);
             show(c->buttonBuy, false);
         } else {
-            o->transform().setAsFirstSibling();
             show(c->panelLock, false);
             if (auto* b = c->btnBuyWithCoint.get()) b->interactable = true;
             c->updateCountVideo(r.countVideo);
@@ -139,6 +140,25 @@ void eventShopManager::loadItemShop(typeShop type) {
         }
     }
     updateItemShop();
+}
+
+std::vector<menuProduct> eventShopManager::shopOrder(std::vector<menuProduct> rows, const std::vector<int>& open, int level,
+                                                     int dailyIndex) {
+    // What the player has, then what they can buy (cheapest first), then
+    // what a level unlocks (soonest first), then the calendar's gifts.
+    auto rank = [&](const menuProduct& r) {
+        if (r.isPreOwned || menuProductShop::contains(open, r.id)) return 0;
+        if (r.indexDaily != 0) return dailyIndex >= r.indexDaily ? 0 : 3;
+        if (r.levelOpenItem != 0 && r.levelOpenItem > level) return 2;
+        return 1;
+    };
+    std::stable_sort(rows.begin(), rows.end(), [&](const menuProduct& a, const menuProduct& b) {
+        const int ra = rank(a), rb = rank(b);
+        if (ra != rb) return ra < rb;
+        if (ra == 2 && a.levelOpenItem != b.levelOpenItem) return a.levelOpenItem < b.levelOpenItem;
+        return a.priceItem < b.priceItem;
+    });
+    return rows;
 }
 
 bool eventShopManager::isOpen(int id) const {

@@ -49,6 +49,10 @@ public:
     void showDetailSkin(int idSkin);
 
     bool isOpen(int id) const;
+    // The cards' order: owned, then buyable by price, then level-locked by
+    // level, then the calendar's locked gifts; ties keep the table's order.
+    static std::vector<menuProduct> shopOrder(std::vector<menuProduct> rows, const std::vector<int>& open, int level,
+                                              int dailyIndex);
 
     static void describe(engine::TypeBuilder<eventShopManager>& t);
 

@@ -79,8 +79,10 @@ TEST_F(ShopJourney, BuyASkinUnlockAHatByVideosWearItAndTakeItOff) {
     EXPECT_EQ(infoPlayer::cointPlayer, 2000 - 600);
 
     click(std::string(kShop) + "Tabs/TabHat");
-    // Hat 37 is the first card of the first page; it needs five videos.
+    // Hat 37 is on the last page of hats for sale; it needs five videos.
     const std::string hat = std::string(kShop) + "Grid/Items/Hat37/";
+    for (int page = 0; page < 8 && !shown(hat.substr(0, hat.size() - 1)); ++page)
+        click(std::string(kShop) + "Pager/BtnNext");
     EXPECT_EQ(text(hat + "ButtonBuy/BtnVideo/Text"), "0 / 5");
     for (int v = 1; v <= 5; ++v) {
         click(hat + "ButtonBuy/BtnVideo");
@@ -94,10 +96,10 @@ TEST_F(ShopJourney, BuyASkinUnlockAHatByVideosWearItAndTakeItOff) {
     EXPECT_EQ(infoPlayer::cointPlayer, 1400); // videos cost nothing
     EXPECT_TRUE(shown(hat + "BtnRemove"));
 
-    // Paging: the third page shows other cards, the first card's page is hidden.
-    click(std::string(kShop) + "Pager/BtnNext");
-    EXPECT_FALSE(shown(hat.substr(0, hat.size() - 1)));
+    // Paging: the page before shows other cards, this card's page is hidden.
     click(std::string(kShop) + "Pager/BtnPrev");
+    EXPECT_FALSE(shown(hat.substr(0, hat.size() - 1)));
+    click(std::string(kShop) + "Pager/BtnNext");
 
     click(std::string(kShop) + "BtnClose");
     EXPECT_FALSE(shown("Canvas/PanelShop"));
@@ -109,6 +111,7 @@ TEST_F(ShopJourney, BuyASkinUnlockAHatByVideosWearItAndTakeItOff) {
     click("Canvas/PanelMain/MainMeta/BtnShop");
     seconds(1.0);
     click(std::string(kShop) + "Tabs/TabHat");
+    EXPECT_TRUE(shown(hat.substr(0, hat.size() - 1))) << "owned now: on the first page";
     click(hat + "BtnRemove");
     EXPECT_EQ(engine::Prefs::getInt("hatSelect"), 0);
     EXPECT_FALSE(hats.child(37)->gameObject().activeSelf());

@@ -79,7 +79,7 @@ TEST_F(Shop, ALevelLockHoldsBelowItsLevelAndSendsTheCardToTheEnd) {
         EXPECT_EQ(k->txtLock->text, "Level 5");
         const auto all = cards();
         const auto at = [&](eventItemShop* c) { return std::find(all.begin(), all.end(), c) - all.begin(); };
-        EXPECT_EQ(at(k) > at(card(0)), locked); // locked: behind; open: with the cards for sale
+        EXPECT_GT(at(k), at(card(1))) << "locked: behind the cards for sale; open: dearer than hat 1";
     }
 }
 
@@ -111,13 +111,32 @@ TEST_F(Shop, ADailyHatOpensOnlyWithItsCalendarDayAndIsNeverForSale) {
     }
 }
 
-TEST_F(Shop, CardsForSaleComeFirstInReverseOrderAndThePreOwnedKeepTheirPlace) {
-    openOnHats();
-    std::vector<int> ids;
-    for (auto* c : cards()) ids.push_back(c->id);
-    // 1 and 4 go to the front (the last moved ends first), 2 (locked) to the end before 3 is
-    // added; 0 (pre-owned) and 3 (a daily hat not yet given) keep their place.
-    EXPECT_THAT(ids, ::testing::ElementsAre(4, 1, 0, 2, 3));
+// Hats: 0 pre-owned, 1 for 100, 2 for 20 from level 5, 3 the calendar's second gift, 4 for 50.
+TEST_F(Shop, OwnedCardsComeFirstThenTheCheapestThenTheLocked) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> keys;
+        std::vector<int> ids;
+    } cases[] = {
+        {"fresh: the cheapest hat waits for its level", {}, {0, 4, 1, 2, 3}},
+        {"a bought hat joins the owned", {{"HatOpen1", 1}}, {0, 1, 4, 2, 3}},
+        {"its level reached, a locked hat is for sale by price", {{"level", 6}}, {0, 2, 4, 1, 3}},
+        {"the calendar's hat given", {{"indexGiftDaily", 2}}, {0, 3, 4, 1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        for (auto& [k, v] : c.keys) Prefs::setInt(k, v);
+        infoPlayer::load();
+        buildCatalogue({row(0, 0, 0, 0, 0, true), row(1, 100, 3), row(2, 20, 2, 5), row(3, 0, 1, 0, 2), row(4, 50, 1)});
+        buildHero();
+        buildShop();
+        openShop();
+        showHats();
+        std::vector<int> ids;
+        for (auto* card : cards()) ids.push_back(card->id);
+        EXPECT_EQ(ids, c.ids);
+    }
 }
 
 TEST_F(Shop, BuyingWithExactlyEnoughCoinsOwnsAndWearsTheHatAndLeavesNothing) {
