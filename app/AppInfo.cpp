@@ -12,5 +12,6 @@ engine::ServiceSettings AppInfo::serviceSettings() {
     engine::ServiceSettings s;
     s.applicationId = kApplicationId;
     s.advertiser = kAdvertiser;
+    s.ratePage = kRatePage;
     return s;
 }

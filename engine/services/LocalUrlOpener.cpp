@@ -1,7 +1,9 @@
 #include "engine/services/LocalUrlOpener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -52,8 +54,24 @@ bool LocalUrlOpener::isAllowed(std::string_view url) {
     return url.substr(0, kStoreScheme.size()) == kStoreScheme && isValidApplicationId(url.substr(kStoreScheme.size()));
 }
 
+bool LocalUrlOpener::isValidPage(std::string_view url) {
+    constexpr std::string_view kHttps = "https://";
+    if (url.size() <= kHttps.size() || url.size() > 2000 || url.substr(0, kHttps.size()) != kHttps) return false;
+    for (unsigned char c : url)
+        if (c <= 0x20 || c >= 0x7f || c == '"' || c == '\'' || c == '`' || c == '\\' || c == '<' || c == '>')
+            return false;
+    return true;
+}
+
+bool LocalUrlOpener::allowPage(const std::string& url) {
+    m_page.clear();
+    if (!isValidPage(url)) return false;
+    m_page = url;
+    return true;
+}
+
 bool LocalUrlOpener::open(const std::string& url) {
-    if (!isAllowed(url)) {
+    if (!isAllowed(url) && (m_page.empty() || url != m_page)) {
         Log::warning("url: refused \"" + printable(url) + "\": only " + std::string(kStoreScheme) +
                      "<application id> may be opened");
         return false;
@@ -65,7 +83,13 @@ bool LocalUrlOpener::open(const std::string& url) {
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
-    const int rc = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+    // The opener's own complaints (no browser, no handler) are not the game's output.
+    posix_spawn_file_actions_t quiet;
+    ::posix_spawn_file_actions_init(&quiet);
+    ::posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    const int rc = ::posix_spawnp(&pid, program.c_str(), &quiet, nullptr, argv, environ);
+    ::posix_spawn_file_actions_destroy(&quiet);
     if (rc != 0) {
         Log::warning("url: cannot start " + program + ": " + std::strerror(rc));
         return false;

@@ -13,6 +13,9 @@ struct ServiceSettings {
     std::filesystem::path dataDir;
     // Names the store page; empty: there is none to open.
     std::string applicationId;
+    // The product's own https page for ratings, opened instead of the store
+    // scheme where no store app answers it (the desktop, the browser); empty: none.
+    std::string ratePage;
     // Headless runs: Complete or Cancel (--ads); the desktop: Interactive, with a presenter.
     AdOutcome adOutcome = AdOutcome::Complete;
     std::string advertiser = "Local sponsor";

@@ -23,7 +23,12 @@ Services::Services(World& world, ServiceSettings settings) : m_world(world), m_s
                                                          [&world] { return world.clock().now().toText(); }));
     setNotifications(std::make_unique<LocalNotificationService>(
         m_journal, dir.empty() ? dir : dir / "notifications.json", [&world] { return world.clock().now(); }));
-    setUrls(std::make_unique<LocalUrlOpener>(m_journal, m_settings.launchUrls));
+    auto urls = std::make_unique<LocalUrlOpener>(m_journal, m_settings.launchUrls);
+    if (!m_settings.ratePage.empty() && !urls->allowPage(m_settings.ratePage)) {
+        Log::error("services: \"" + m_settings.ratePage + "\" is not a plain https address; the rating page is off");
+        m_settings.ratePage.clear();
+    }
+    setUrls(std::move(urls));
 }
 
 // Each service finishes its own work as it goes (the analytics worker joins).
@@ -59,6 +64,7 @@ void Services::setAdPresenter(std::unique_ptr<AdPresenter> presenter) {
 }
 
 std::string Services::storePageUrl() const {
+    if (!m_settings.ratePage.empty()) return m_settings.ratePage;
     if (m_settings.applicationId.empty()) return {};
     return std::string(LocalUrlOpener::kStoreScheme) + m_settings.applicationId;
 }

@@ -62,7 +62,8 @@ public:
 
     // The application id the settings gave; empty when none was valid.
     const std::string& applicationId() const { return m_settings.applicationId; }
-    // "market://details?id=" + the application id; empty without one.
+    // The application's rating page when it names one, else
+    // "market://details?id=" + the application id; empty without either.
     std::string storePageUrl() const;
     const ServiceSettings& settings() const { return m_settings; }
 

@@ -11,7 +11,7 @@
 #include "game/meta/panelRate.h"
 
 void eventRate::describe(engine::TypeBuilder<eventRate>& t) {
-    t.field("bgRate", &eventRate::bgRate);
+    t.field("bgRate", &eventRate::bgRate).field("thanks", &eventRate::thanks).field("thanksSeconds", &eventRate::thanksSeconds);
     t.op("eventRate5Star", &eventRate::eventRate5Star)
         .op("eventRate4Star", &eventRate::eventRate4Star)
         .op("closeRate", &eventRate::closeRate);
@@ -38,9 +38,27 @@ void eventRate::closeRate() {
     profile::set(infoPlayer::isRate, 1);
 }
 
+void eventRate::thank() {
+    engine::GameObject* t = thanks.get();
+    if (!t) return;
+    t->setActive(true);
+    t->transform().setLocalScale(engine::Vec3(0.0f));
+    engine::Tween::killTweensOf(t->transform());
+    // The tweens outlive the prompt, which hides at once.
+    engine::Ref<engine::GameObject> ref(t);
+    const float hold = thanksSeconds;
+    engine::Tween::scaleTo(t->transform(), 1.0f, 0.3f).setEase(engine::Ease::OutBack).onComplete([ref, hold] {
+        if (engine::GameObject* o = ref.get())
+            engine::Tween::scaleTo(o->transform(), 0.0f, 0.25f).setDelay(hold).onComplete([ref] {
+                if (engine::GameObject* g = ref.get()) g->setActive(false);
+            });
+    });
+}
+
 void eventRate::eventRate5Star() {
     // The answer is stored before the store page takes the player away.
     closeRate();
+    thank();
     auto& services = world().system<engine::Services>();
     services.urls().open(services.storePageUrl());
 }
@@ -50,4 +68,5 @@ void eventRate::eventRate4Star() {
     if (auto* bg = bgRate.get()) bg->transform().setLocalScale(engine::Vec3(0.5f));
     resumeWinPanel();
     gameObject().setActive(false);
+    thank();
 }

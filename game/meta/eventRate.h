@@ -9,6 +9,8 @@
 class eventRate : public engine::Component {
 public:
     engine::Ref<engine::GameObject> bgRate; // the frame, scaled in
+    engine::Ref<engine::GameObject> thanks; // outside the prompt: pops up after a rating, then goes
+    float thanksSeconds = 1.6f;
 
     void onEnable() override;
 
@@ -17,4 +19,7 @@ public:
     void closeRate();
 
     static void describe(engine::TypeBuilder<eventRate>& t);
+
+private:
+    void thank();
 };

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 6652112102940338962ull;
+constexpr uint64_t kExpected = 5125324664813101021ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {

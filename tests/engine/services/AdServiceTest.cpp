@@ -187,6 +187,22 @@ TEST_F(Ads, TheApplicationIdIsASettingAndABadOneTurnsTheStorePageOff) {
     EXPECT_EQ(engine::Log::take().size(), 1u);
 }
 
+// Where no store app answers, the application names an https page to rate it on.
+TEST_F(Ads, ARatePageIsOpenedInsteadOfTheStoreSchemeAndABadOneIsOff) {
+    engine::ServiceSettings settings;
+    settings.applicationId = "org.example.game";
+    settings.ratePage = "https://game.example/rate";
+    engine::Services s(world, settings);
+    EXPECT_EQ(s.storePageUrl(), "https://game.example/rate");
+    EXPECT_TRUE(s.urls().open(s.storePageUrl()));
+    EXPECT_FALSE(s.urls().open("https://game.example/rate/../x")) << "that page only, not its neighbours";
+    settings.ratePage = "https://game.example/rate\"; xdg-open x";
+    engine::Log::clear();
+    engine::Services bad(world, settings);
+    EXPECT_EQ(bad.storePageUrl(), "market://details?id=org.example.game");
+    EXPECT_EQ(engine::Log::take().size(), 1u);
+}
+
 // A backend of our own in place of each local service: what the game asks
 // reaches it, it runs its answers in the frame pump, and a callback that
 // throws counts as the world's failure as with the local one.

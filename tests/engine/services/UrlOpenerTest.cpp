@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <thread>
 
@@ -63,6 +67,38 @@ TEST(UrlOpener, OnlyTheStorePageOfAValidApplicationIdIsOpened) {
     }
 }
 
+TEST(UrlOpener, TheApplicationsOwnPageIsOpenedExactlyAndOnlyAsAPlainHttpsAddress) {
+    struct Case {
+        std::string page;
+        bool valid;
+    };
+    const Case pages[] = {
+        {"https://bannerroad.example/rate", true},
+        {"https://bannerroad.example/rate?from=game#stars", true},
+        {"http://bannerroad.example/rate", false},
+        {"https://", false},
+        {"https://a b", false},
+        {"https://a\"b", false},
+        {"https://a'b", false},
+        {"https://a`id`", false},
+        {"https://a\nb", false},
+        {"https://a<b>", false},
+        {"file:///etc/passwd", false},
+        {"", false},
+    };
+    engine::ServiceJournal journal;
+    for (const Case& c : pages) {
+        SCOPED_TRACE(c.page);
+        LocalUrlOpener opener(journal, false);
+        EXPECT_EQ(opener.allowPage(c.page), c.valid);
+        engine::Log::clear();
+        EXPECT_EQ(opener.open(c.page), c.valid);
+        EXPECT_FALSE(opener.open(c.page + "x")) << "only that page";
+        EXPECT_FALSE(opener.open("https://other.example/")) << "no other https page";
+        (void)journal.takeUrls();
+    }
+}
+
 // The opener program gets the URL as its one argument, not through a shell.
 TEST(UrlOpener, TheDesktopStartsTheOpenerWithTheUrlAsOneArgument) {
     TempDir dir;
@@ -81,6 +117,34 @@ TEST(UrlOpener, TheDesktopStartsTheOpenerWithTheUrlAsOneArgument) {
     std::ifstream in(out);
     std::string args((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(args, "1|market://details?id=com.bannerroad.game");
+
+    // What the opener prints (a missing browser, a refused scheme) stays out of the game's output.
+    const auto noisy = dir.path / "noisy-open";
+    const auto done = dir.path / "done";
+    {
+        std::ofstream s(noisy);
+        s << "#!/bin/sh\necho complaint >&2\necho chatter\ntouch '" << done.string() << "'\n";
+    }
+    std::filesystem::permissions(noisy, std::filesystem::perms::owner_all);
+    const auto captured = dir.path / "stderr";
+    std::fflush(stderr);
+    std::fflush(stdout);
+    const int savedErr = ::dup(2), savedOut = ::dup(1);
+    const int sink = ::open(captured.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(sink, 2);
+    ::dup2(sink, 1);
+    LocalUrlOpener loud(journal, true, noisy.string());
+    const bool opened = loud.open("market://details?id=com.bannerroad.game");
+    for (int i = 0; i < 500 && !std::filesystem::exists(done); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ::dup2(savedErr, 2);
+    ::dup2(savedOut, 1);
+    ::close(sink);
+    ::close(savedErr);
+    ::close(savedOut);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(std::filesystem::exists(done));
+    EXPECT_EQ(std::filesystem::file_size(captured), 0u);
 
     LocalUrlOpener missing(journal, true, (dir.path / "no-such-opener").string());
     engine::Log::clear();

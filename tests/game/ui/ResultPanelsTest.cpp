@@ -480,7 +480,7 @@ TEST_F(Results, FiveStarsStoresTheAnswerAndOpensTheStorePage) {
     rate->eventRate5Star();
     EXPECT_EQ(stored("isRate"), 1);
     EXPECT_EQ(journal().takeUrls(), std::vector<std::string>{services().storePageUrl()});
-    EXPECT_EQ(services().storePageUrl().rfind("market://details?id=", 0), 0u);
+    EXPECT_EQ(services().storePageUrl().rfind("https://", 0), 0u);
     seconds(1.6);
     EXPECT_FLOAT_EQ(nextScale(), 1.0f);
 }
