@@ -63,7 +63,7 @@ std::string shortestForm(const std::string& sci, T v) {
     std::string sign = negative ? "-" : "";
     std::string sciText = sign + digits.substr(0, 1);
     if (digits.size() > 1) sciText += "." + digits.substr(1);
-    char expText[8];
+    char expText[16];
     std::snprintf(expText, sizeof expText, "e%c%02d", exponent < 0 ? '-' : '+', exponent < 0 ? -exponent : exponent);
     sciText += expText;
 

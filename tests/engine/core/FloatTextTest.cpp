@@ -129,7 +129,9 @@ TEST(FloatText, InfinityAndNanParseAsTheLibraryDoes) {
         EXPECT_TRUE(fallbackParse(text, fallback)) << text;
         EXPECT_TRUE(engine::parseDouble(text, library)) << text;
         EXPECT_EQ(std::isnan(fallback), std::isnan(library)) << text;
-        if (!std::isnan(library)) EXPECT_EQ(fallback, library) << text;
+        if (!std::isnan(library)) {
+            EXPECT_EQ(fallback, library) << text;
+        }
     }
     double v = 0;
     EXPECT_FALSE(fallbackParse("infx", v));
