@@ -183,6 +183,12 @@ DateTime SystemClock::now() const {
                                local.tm_sec, ms);
 }
 
+DateTime SystemClock::utcNow() const {
+    using namespace std::chrono;
+    const auto ms = duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+    return DateTime::fromMilliseconds(static_cast<int64_t>(ms));
+}
+
 void ManualClock::advance(double seconds) {
     const double total = seconds * 1000.0 + m_carry;
     // A frame length such as 1/90 s is not exact in binary; without the

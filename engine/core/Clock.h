@@ -62,6 +62,9 @@ class Clock {
 public:
     virtual ~Clock() = default;
     virtual DateTime now() const = 0;
+    // The same instant in UTC, for lengths of time that a daylight-saving
+    // change must not stretch or shrink.
+    virtual DateTime utcNow() const = 0;
     // Simulated time passing with the frames (ignored by the system clock).
     virtual void advance(double seconds) {}
 };
@@ -69,17 +72,22 @@ public:
 class SystemClock : public Clock {
 public:
     DateTime now() const override;
+    DateTime utcNow() const override;
 };
 
 class ManualClock : public Clock {
 public:
     explicit ManualClock(DateTime start = DateTime::fromParts(2026, 1, 1)) : m_now(start) {}
     DateTime now() const override { return m_now; }
+    DateTime utcNow() const override { return m_now.addSeconds(-m_utcOffset); }
     void set(DateTime t) { m_now = t; m_carry = 0; }
+    // Local time minus UTC, in seconds (0 unless set: local time is UTC).
+    void setUtcOffset(int seconds) { m_utcOffset = seconds; }
     void advance(double seconds) override;
 
 private:
     DateTime m_now;
+    int m_utcOffset = 0;
     double m_carry = 0; // sub-millisecond remainder, so 60 fps frames add up exactly
     bool m_clampLogged = false;
 };

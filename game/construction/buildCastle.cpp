@@ -104,6 +104,7 @@ void buildCastle::startCountTime() {
 
 void buildCastle::start() {
     engine::claimInstance(instance, this);
+    const std::string dateQuitUtc = engine::Prefs::getString(storeKey::DateQuitUtc);
     const std::string dateQuit = engine::Prefs::getString(kDateQuit);
 
     const float c = cap(), r = rate();
@@ -112,22 +113,32 @@ void buildCastle::start() {
     allSecondsGiveOneCoin = minutesGiveOneCoin > 0 ? minutesGiveOneCoin * 60 : 0;
     isCollect = engine::Prefs::getInt(kIsCollect);
 
-    // A leaving time that does not read back, or lies ahead of now (the clock
-    // was set back), credits nothing and starts the countdown afresh.
+    // Time away counts in UTC, so a daylight-saving change neither pays nor
+    // costs an hour; a save from before the UTC key has only local time.
+    // A leaving time that does not read back credits nothing and starts the
+    // countdown afresh; one ahead of now (the clock was set back) credits
+    // nothing but keeps the countdown where it was.
+    const engine::DateTime nowUtc = world().clock().utcNow();
+    markAt(nowUtc);
     timeSpan = 0;
-    bool trusted = dateQuit.empty();
-    if (!dateQuit.empty()) {
-        const std::optional<engine::DateTime> then = engine::DateTime::parse(dateQuit);
-        const engine::DateTime now = world().clock().now();
+    bool trusted = dateQuit.empty() && dateQuitUtc.empty();
+    std::optional<engine::DateTime> then = engine::DateTime::parse(dateQuitUtc);
+    const std::string& shown = dateQuitUtc.empty() ? dateQuit : dateQuitUtc;
+    if (!then && !dateQuit.empty()) {
+        // Local to UTC at today's offset.
+        if (auto local = engine::DateTime::parse(dateQuit))
+            then = local->addSeconds(nowUtc.secondsSince(world().clock().now()));
+    }
+    if (!trusted) {
         if (!then) {
-            engine::Log::warning("buildCastle: \"DateQuit\" does not read as a date (\"" + dateQuit +
+            engine::Log::warning("buildCastle: the leaving time does not read as a date (\"" + shown +
                                  "\"); no coins for the time away");
-        } else if (now > *then) {
-            timeSpan = now.secondsSince(*then);
+        } else if (nowUtc >= *then) {
+            timeSpan = nowUtc.secondsSince(*then);
             trusted = true;
-        } else if (now < *then) {
-            engine::Log::warning("buildCastle: \"DateQuit\" lies in the future; no coins for the time away");
         } else {
+            engine::Log::warning("buildCastle: the leaving time lies in the future; no coins for the time away");
+            markAt(*then);
             trusted = true;
         }
     }
@@ -137,16 +148,18 @@ void buildCastle::start() {
         coinNow = isCollect == 1 ? static_cast<int>(c) : 0;
         if (isCollect == 1 && txtTime) txtTime->setText(kCollectNow);
         else showNoCycle();
-    } else if (timeSpan >= static_cast<double>(allSeconds)) {
-        engine::Prefs::setInt(kIsCollect, 1);
-        isCollect = 1;
+    } else if (isCollect == 1) {
         allSecondsNow = 0;
-        if (engine::Text* t = txtTime.get()) t->setText(kCollectNow);
     } else {
         int left = trusted ? engine::Prefs::getInt(kTimeQuit) : 0;
         if (left <= 0 || left > allSeconds) left = allSeconds;
-        allSecondsNow = left - static_cast<int>(timeSpan);
-        if (isCollect == 0) startCountTime();
+        // Away at least as long as was left: full, and it stays full.
+        if (timeSpan >= static_cast<double>(left)) {
+            markFull();
+        } else {
+            allSecondsNow = left - static_cast<int>(timeSpan);
+            startCountTime();
+        }
     }
 
     if (producing()) {
@@ -176,6 +189,14 @@ void buildCastle::setTextCoinMax() {
     if (engine::Text* t = txtCoin.get()) t->setText(std::to_string(coinNow) + " / " + capText(c));
     fillOne = c > 0 ? static_cast<float>(coinNow) / c : 0.0f;
     if (engine::Image* img = imgBar.get()) img->setFillAmount(fillOne);
+}
+
+void buildCastle::markFull() {
+    engine::Prefs::setInt(kIsCollect, 1);
+    isCollect = 1;
+    allSecondsNow = 0;
+    cancelInvoke("countTime");
+    if (engine::Text* t = txtTime.get()) t->setText(kCollectNow);
 }
 
 void buildCastle::countTime() {
@@ -259,14 +280,68 @@ void buildCastle::flyCoinsFrom(engine::GameObject& hit) {
     coins->runAniCointInConstruction(local);
 }
 
-void buildCastle::backScene() {
-    engine::Prefs::setString(kDateQuit, world().clock().now().toText());
+void buildCastle::backScene() { leave(); }
+
+engine::DateTime buildCastle::accounted() const {
+    return m_mark.addSeconds(std::floor(world().unscaledTime() - m_markRun));
+}
+
+void buildCastle::markAt(engine::DateTime at) {
+    m_mark = at;
+    m_markRun = world().unscaledTime();
+}
+
+void buildCastle::leave() {
+    engine::Clock& clock = world().clock();
+    engine::DateTime at = accounted();
+    const engine::DateTime nowUtc = clock.utcNow();
+    // Already in the background, the time since it went there is still owed.
+    if (nowUtc > at && !m_paused && !m_unfocused) at = nowUtc;
+    markAt(at);
+    engine::Prefs::setString(storeKey::DateQuitUtc, at.toText());
+    engine::Prefs::setString(kDateQuit, clock.now().addSeconds(at.secondsSince(nowUtc)).toText());
     engine::Prefs::setInt(kTimeQuit, allSecondsNow);
 }
 
-void buildCastle::onApplicationPause(bool) { backScene(); }
-void buildCastle::onApplicationFocus(bool) { backScene(); }
-void buildCastle::onApplicationQuit() { backScene(); }
+// Back from the background: the world stood still meanwhile (or ran, and
+// its countdown already counted it), so only the rest is credited.
+void buildCastle::comeBack() {
+    const engine::DateTime nowUtc = world().clock().utcNow();
+    const engine::DateTime ran = accounted();
+    const double away = std::floor(nowUtc.secondsSince(ran));
+    markAt(nowUtc > ran ? nowUtc : ran);
+    if (away <= 0 || !producing() || isCollect == 1) return;
+    const float c = cap();
+    if (away >= static_cast<double>(allSecondsNow)) {
+        coinNow = static_cast<int>(c);
+        markFull();
+    } else {
+        allSecondsNow -= static_cast<int>(away);
+        const long long spent = static_cast<long long>(allSeconds) - allSecondsNow;
+        const long long coins = spent / allSecondsGiveOneCoin * static_cast<long long>(rate());
+        coinNow = coins > static_cast<long long>(c) ? static_cast<int>(c) : static_cast<int>(coins);
+        if (engine::Text* t = txtTime.get()) t->setText(durationText(allSecondsNow));
+    }
+    if (coinNow >= 1)
+        if (engine::GameObject* icon = iconNotiCoin.get()) icon->setActive(true);
+    setTextCoinMax();
+}
+
+void buildCastle::onApplicationPause(bool paused) {
+    const bool wasAway = m_paused || m_unfocused;
+    if (paused && !wasAway) leave();
+    m_paused = paused;
+    if (wasAway && !m_paused && !m_unfocused) comeBack();
+}
+
+void buildCastle::onApplicationFocus(bool focused) {
+    const bool wasAway = m_paused || m_unfocused;
+    if (!focused && !wasAway) leave();
+    m_unfocused = !focused;
+    if (wasAway && !m_paused && !m_unfocused) comeBack();
+}
+
+void buildCastle::onApplicationQuit() { leave(); }
 
 void buildCastle::updateTimeCoin() {
     cancelInvoke("countTime");

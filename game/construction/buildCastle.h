@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/content/TypeInfo.h"
+#include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
@@ -10,8 +11,10 @@
 // production step every minutesGiveOneCoin minutes, up to the castle's cap.
 // The countdown shows the time left to a full store; a tap on the collect
 // point (a collider tagged "getCoinCastle") pays the store out. The time
-// away from the scene is credited at the next start from "DateQuit" and
-// "TimeQuit".
+// away from the scene is credited at the next start from the leaving time
+// ("DateQuitUtc", or the local "DateQuit" of older saves) and "TimeQuit";
+// time with the game in the background is credited on its return. A full
+// store stays full until it is collected.
 class buildCastle : public engine::Component {
 public:
     static engine::Ref<buildCastle> instance;
@@ -65,4 +68,16 @@ private:
     void collect(engine::GameObject& hit);
     void flyCoinsFrom(engine::GameObject& hit);
     void showNoCycle();
+    void leave();
+    void comeBack();
+    void markFull();
+    // Real time is accounted up to m_mark plus the world's running time
+    // since (m_markRun): a leaving time is never earlier, so a clock set
+    // back cannot make the next visit pay for time already counted.
+    engine::DateTime accounted() const;
+    void markAt(engine::DateTime at);
+    engine::DateTime m_mark;
+    double m_markRun = 0;
+    bool m_paused = false;
+    bool m_unfocused = false;
 };

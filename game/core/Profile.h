@@ -67,6 +67,7 @@ inline constexpr const char* daySave = "daySave";             // int
 inline constexpr const char* isSpinReward = "isSpinReward";   // int
 inline constexpr const char* timeRemaining = "timeRemaining"; // float, seconds
 inline constexpr const char* DateQuit = "DateQuit";           // text, local date and time
+inline constexpr const char* DateQuitUtc = "DateQuitUtc";     // text, the same leaving time in UTC
 inline constexpr const char* TimeQuit = "TimeQuit";           // int, seconds
 inline constexpr const char* isCollect = "isCollect";         // int
 } // namespace storeKey

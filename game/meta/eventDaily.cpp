@@ -1,6 +1,7 @@
 #include "game/meta/eventDaily.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -30,15 +31,16 @@ using panelHelpers::show;
 
 } // namespace
 
-dailyDecision decideDaily(const std::optional<engine::DateTime>& lastClaim, const engine::DateTime& today) {
-    if (!lastClaim) return {true, true};
+dailyDecision decideDaily(const std::optional<engine::DateTime>& lastClaim, const engine::DateTime& today,
+                          const std::optional<engine::DateTime>& lastPaid) {
+    if (!lastClaim) return {true, true, false};
     const int days = engine::DateTime::daysBetween(*lastClaim, today);
-    if (days == 0) return {false, false};
-    if (days == 1) return {true, false};
-    if (days > 1) return {true, true};
-    // The clock went back: today counts as claimed until it passes the stored date again.
-    if (days >= -kDailyFutureLimitDays) return {false, false};
-    return {true, true};
+    if (days < 0) return {false, false, true};
+    if (days == 0) return {false, false, false};
+    // The streak runs from the last date paid: a restamp is not a claim.
+    const int gap = lastPaid ? engine::DateTime::daysBetween(*lastPaid, today) : days;
+    if (gap == 0) return {false, false, true};
+    return {true, gap > 1, false};
 }
 
 void eventDaily::describe(engine::TypeBuilder<eventDaily>& t) {
@@ -74,6 +76,15 @@ std::optional<engine::DateTime> eventDaily::storedClaimDate() {
     return date->date();
 }
 
+std::optional<engine::DateTime> eventDaily::lastPaidDate() {
+    using engine::Prefs;
+    if (!Prefs::hasKey(storeKey::yearSave)) return std::nullopt;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", Prefs::getInt(storeKey::yearSave),
+                  Prefs::getInt(storeKey::monthSave), Prefs::getInt(storeKey::daySave));
+    return engine::DateTime::parse(text);
+}
+
 const giftDaily* eventDaily::today() const {
     if (countToday < 0 || countToday >= static_cast<int>(listDataGift.size())) return nullptr;
     return &listDataGift[static_cast<size_t>(countToday)];
@@ -92,6 +103,11 @@ void eventDaily::onEnable() {
     }
     m_claimable = false;
     show(parentBtn, false);
+    const engine::DateTime now = world().clock().now();
+    if (decideDaily(storedClaimDate(), now, lastPaidDate()).restamp) {
+        engine::Log::info("daily: the stored claim date lies ahead of today, or today was paid already (the clock went back); today counts as claimed");
+        engine::Prefs::setString(storeKey::timeDailySave, now.format(kDateFormat));
+    }
     limitTime();
     checkFinishTimeDaily();
     updateItemDaily();
@@ -118,14 +134,14 @@ void eventDaily::loadGiftDaily() {
 
 void eventDaily::limitTime() {
     if (countToday == 0) return;
-    if (decideDaily(storedClaimDate(), world().clock().now()).streakBroken) {
+    if (decideDaily(storedClaimDate(), world().clock().now(), lastPaidDate()).streakBroken) {
         countToday = 0;
         engine::Prefs::setInt(storeKey::countToday, 0);
     }
 }
 
 void eventDaily::checkFinishTimeDaily() {
-    if (!decideDaily(storedClaimDate(), world().clock().now()).claimable) return;
+    if (!decideDaily(storedClaimDate(), world().clock().now(), lastPaidDate()).claimable) return;
     m_claimable = true;
     show(parentBtn, true);
     isFinishWaitTimeDaily = 0;

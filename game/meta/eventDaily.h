@@ -48,16 +48,19 @@ struct eventItemDayDaily {
 struct dailyDecision {
     bool claimable = false; // a new date: the buttons show and today's card glows
     bool streakBroken = false; // a date was missed (or nothing usable is stored): back to day 1
+    bool restamp = false; // today counts as claimed: the stored claim date becomes today
 };
 
-// The date rules in one place. `lastClaim` is empty when nothing was ever
-// claimed or the stored date does not parse. A clock set back to before the
-// stored date keeps the day claimed (no second payment) until the clock has
-// passed it again; a stored date further ahead than kDailyFutureLimitDays
-// cannot come from a real claim and counts as never claimed, so a damaged
-// save or a clock that was far off cannot lock the calendar for good.
-inline constexpr int kDailyFutureLimitDays = 31;
-dailyDecision decideDaily(const std::optional<engine::DateTime>& lastClaim, const engine::DateTime& today);
+// The date rules in one place. `lastClaim` is the stored claim date, empty
+// when nothing was ever claimed or it does not parse; `lastPaid` the date
+// the last claim was paid on. A stored date ahead of today (the clock was
+// set back, or was wrong at the claim) never pays: today counts as claimed
+// and becomes the stored date, so the next claim comes tomorrow. Nor does
+// a return to the date last paid. So a clock moved back and forth pays at
+// most once for each new date it is moved forward to. The streak counts
+// from the date last paid.
+dailyDecision decideDaily(const std::optional<engine::DateTime>& lastClaim, const engine::DateTime& today,
+                          const std::optional<engine::DateTime>& lastPaid = std::nullopt);
 
 // The daily reward calendar: one claim per local date, coins (or a video
 // claim multiplied by claimX) or a hat on hat days.
@@ -92,6 +95,8 @@ public:
 
     // The stored claim date, empty when none or when it does not parse.
     static std::optional<engine::DateTime> storedClaimDate();
+    // The date the last claim was paid on, empty when none.
+    static std::optional<engine::DateTime> lastPaidDate();
     bool isWaitingVideo() const { return m_video.waiting(); }
 
     static void describe(engine::TypeBuilder<eventDaily>& t);

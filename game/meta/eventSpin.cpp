@@ -141,6 +141,8 @@ void eventSpin::storeWait() {
 
 void eventSpin::onApplicationPause(bool) { storeWait(); }
 
+void eventSpin::onDestroy() { storeWait(); }
+
 void eventSpin::onApplicationQuit() {
     if (isSpining) finishTurn(true);
     storeWait();

@@ -85,6 +85,9 @@ public:
     void update() override;
     void onApplicationPause(bool paused) override;
     void onApplicationQuit() override;
+    // The run scene unloading (a visit to the base map): the wait runs on
+    // from where it was when the scene comes back.
+    void onDestroy() override;
 
     void eventOpenClose(bool isOpen);
     void clickSpin();

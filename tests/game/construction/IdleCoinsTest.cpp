@@ -13,6 +13,13 @@ public:
         engine::Prefs::setString("DateQuit", clock->now().addSeconds(-seconds).toText());
         engine::Prefs::setInt("TimeQuit", timeQuit);
     }
+    // Frames with the clock moving along, as the application runs them.
+    void play(double s) {
+        for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) {
+            clock->advance(kFrame);
+            w().step(kFrame);
+        }
+    }
 };
 
 TEST(IdleCoinsText, CountdownTextHasHoursMinutesSecondsAndDaysFromOneOn) {
@@ -44,7 +51,7 @@ TEST_F(IdleCoins, TheSceneStartCreditsTheTimeAway) {
         {"first start", -1, 0, 0, 0, 599, nullptr},
         {"away 0 s", 0, 300, 0, 50, 299, nullptr},
         {"a few minutes", 150, 400, 0, 50, 249, nullptr},
-        {"longer than was left, shorter than a cycle: full, countdown silent", 500, 100, 0, 100, -400, "scene text"},
+        {"longer than was left, shorter than a cycle: full", 500, 100, 0, 100, 0, "COLLECT NOW"},
         {"days away", 3 * 86400, 50, 0, 100, 0, "COLLECT NOW"},
         {"stored full", 10, 0, 1, 100, -10 + 600, "COLLECT NOW"},
     };
@@ -67,25 +74,149 @@ TEST_F(IdleCoins, TheSceneStartCreditsTheTimeAway) {
         EXPECT_EQ(castle->txtTime->text, c.text ? c.text : buildCastle::durationText(c.left));
         EXPECT_EQ(castle->txtCoin->text, std::to_string(c.coins) + " / 100");
         EXPECT_EQ(castle->iconNotiCoin->activeSelf(), c.coins >= 1);
+        EXPECT_EQ(engine::Prefs::getInt("isCollect"), c.coins == 100 ? 1 : 0) << "a full store is stored full";
     }
 }
 
 TEST_F(IdleCoins, ALeavingTimeThatCannotBeTrustedCreditsNothing) {
-    for (const char* bad : {"yesterday-ish", "2027-01-01 00:00:00.000" /* after now: the clock was set back */}) {
-        SCOPED_TRACE(bad);
+    struct Case {
+        const char* dateQuit;
+        int left; // after the first tick
+        int coins;
+    } cases[] = {
+        {"yesterday-ish", 599, 0},                 // the countdown cannot be trusted either: it restarts
+        {"2027-01-01 00:00:00.000", 119, 80},      // after now, the clock was set back: it runs on
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dateQuit);
         store = engine::KeyValueStore::inMemory();
         engine::Prefs::use(store.get());
         world = std::make_unique<engine::World>();
         auto ck = std::make_unique<engine::ManualClock>(engine::DateTime::fromParts(2026, 12, 23, 12, 0, 0));
         clock = ck.get();
         w().setClock(std::move(ck));
-        engine::Prefs::setString("DateQuit", bad);
+        engine::Prefs::setString("DateQuit", c.dateQuit);
         engine::Prefs::setInt("TimeQuit", 120);
         buildScene();
-        EXPECT_EQ(castle->coinNow, 0);
-        EXPECT_EQ(castle->allSecondsNow, 599) << "the countdown restarts (and has ticked once)";
+        EXPECT_EQ(castle->coinNow, c.coins);
+        EXPECT_EQ(castle->allSecondsNow, c.left);
         EXPECT_EQ(castle->isCollect, 0);
     }
+}
+
+// A fresh world on the same store, its clock at `local` (UTC + offset).
+class IdleCoinsClock : public IdleCoins {
+public:
+    const engine::DateTime t0 = engine::DateTime::fromParts(2026, 12, 23, 12, 0, 0);
+    void startAt(engine::DateTime local, int utcOffset = 0) {
+        world.reset();
+        world = std::make_unique<engine::World>();
+        auto ck = std::make_unique<engine::ManualClock>(local);
+        ck->setUtcOffset(utcOffset);
+        clock = ck.get();
+        w().setClock(std::move(ck));
+        buildScene();
+    }
+};
+
+TEST_F(IdleCoinsClock, AFullStoreStaysFullUntilItIsCollected) {
+    // 100 s were left; away 500 s: full.
+    engine::Prefs::setString("DateQuitUtc", t0.addSeconds(-500).toText());
+    engine::Prefs::setInt("TimeQuit", 100);
+    startAt(t0);
+    ASSERT_EQ(castle->coinNow, 100);
+    w().sendApplicationQuit();
+    for (double later : {60.0, 3600.0}) {
+        startAt(t0.addSeconds(later));
+        EXPECT_EQ(castle->coinNow, 100) << later;
+        EXPECT_EQ(castle->txtTime->text, "COLLECT NOW") << later;
+        w().sendApplicationQuit();
+    }
+}
+
+// Each row: how the game leaves the scene for the background and comes back
+// 120 s later, with the world standing still meanwhile.
+TEST_F(IdleCoinsClock, TimeInTheBackgroundIsCredited) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<char, bool>> away, back; // 'p' pause(flag), 'f' focus(flag)
+        int left; // countdown after coming back
+    } cases[] = {
+        {"minimised and restored", {{'p', true}}, {{'p', false}}, 589 - 120},
+        {"focus lost and regained", {{'f', false}}, {{'f', true}}, 589 - 120},
+        {"focus lost, minimised; restored, focus", {{'f', false}, {'p', true}}, {{'p', false}, {'f', true}}, 589 - 120},
+        {"focus lost, minimised; restored only", {{'f', false}, {'p', true}}, {{'p', false}}, 589},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = engine::KeyValueStore::inMemory();
+        engine::Prefs::use(store.get());
+        startAt(t0);
+        play(10.5); // 11 ticks (the first at once)
+        auto send = [&](const std::pair<char, bool>& m) {
+            if (m.first == 'p') w().sendApplicationPause(m.second);
+            else w().sendApplicationFocus(m.second);
+        };
+        for (const auto& m : c.away) send(m);
+        clock->advance(120);
+        for (const auto& m : c.back) send(m);
+        EXPECT_EQ(castle->allSecondsNow, c.left);
+        EXPECT_EQ(castle->coinNow, (600 - c.left) / 60 * 10);
+        // The next visit neither pays the credit twice nor loses time still owed.
+        w().sendApplicationQuit();
+        startAt(clock->now());
+        EXPECT_EQ(castle->allSecondsNow, 589 - 120 - 1);
+    }
+}
+
+TEST_F(IdleCoinsClock, QuittingFromTheBackgroundOwesTheTimeSinceItWentThere) {
+    startAt(t0);
+    play(10.5);
+    w().sendApplicationPause(true);
+    clock->advance(300);
+    w().sendApplicationQuit();
+    startAt(clock->now().addSeconds(60));
+    EXPECT_EQ(castle->allSecondsNow, 589 - 300 - 60 - 1);
+}
+
+// The clock moved by the player, or by a daylight-saving change, between
+// leaving the base map and coming back.
+TEST_F(IdleCoinsClock, TheTimeAwayIsRealTime) {
+    struct Case {
+        const char* what;
+        double leaveShift;    // seconds the clock is moved before leaving (after 10 s on the map)
+        double backAt;        // seconds after t0 the clock shows at the next start
+        int offsetThen, offsetNow;
+        int left;             // countdown after the next start's first tick
+    } cases[] = {
+        {"plain: 60 s away", 0, 70.5, 0, 0, 589 - 60 - 1},
+        {"set back a year on the map, then forward", -365.0 * 86400, 70.5, 0, 0, 589 - 60 - 1},
+        {"set back a year on the map, still back", -365.0 * 86400, 70.5 - 365.0 * 86400, 0, 0, 589 - 1},
+        {"summer time begins while away (clock +1 h, 60 s real)", 0, 70.5 + 3600, 0, 3600, 589 - 60 - 1},
+        {"summer time ends while away (clock -1 h, 60 s real)", 0, 70.5 - 3600, 3600, 0, 589 - 60 - 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = engine::KeyValueStore::inMemory();
+        engine::Prefs::use(store.get());
+        startAt(t0, c.offsetThen);
+        play(10.5);
+        clock->advance(c.leaveShift);
+        castle->backScene();
+        startAt(t0.addSeconds(c.backAt), c.offsetNow);
+        EXPECT_EQ(castle->allSecondsNow, c.left);
+        EXPECT_EQ(castle->isCollect, 0);
+    }
+}
+
+TEST_F(IdleCoinsClock, ASaveWithOnlyTheLocalLeavingTimeIsCreditedAsBefore) {
+    engine::Prefs::setString("DateQuit", t0.addSeconds(-150).toText());
+    engine::Prefs::setInt("TimeQuit", 400);
+    startAt(t0, 3600);
+    EXPECT_EQ(castle->allSecondsNow, 249);
+    castle->backScene();
+    EXPECT_EQ(engine::Prefs::getString("DateQuitUtc"), t0.addSeconds(-3600).toText());
+    EXPECT_EQ(engine::Prefs::getString("DateQuit"), t0.toText());
 }
 
 TEST_F(IdleCoins, TheCountdownAddsTheRateEachStepAndStopsFull) {
@@ -105,14 +236,18 @@ TEST_F(IdleCoins, TheCountdownAddsTheRateEachStepAndStopsFull) {
 
 TEST_F(IdleCoins, LeavingStoresTheTimeAndTheCountdownOnBackPauseAndQuit) {
     buildScene();
-    seconds(10.5);
+    play(10.5);
     for (int k = 0; k < 3; ++k) {
         engine::Prefs::setString("DateQuit", "");
         clock->advance(1);
         if (k == 0) castle->backScene();
         if (k == 1) w().sendApplicationPause(true);
-        if (k == 2) w().sendApplicationQuit();
+        if (k == 2) {
+            w().sendApplicationPause(false);
+            w().sendApplicationQuit();
+        }
         EXPECT_EQ(engine::Prefs::getString("DateQuit"), clock->now().toText()) << k;
+        EXPECT_EQ(engine::Prefs::getString("DateQuitUtc"), clock->utcNow().toText()) << k;
         EXPECT_EQ(engine::Prefs::getInt("TimeQuit"), castle->allSecondsNow);
     }
     // And the next start reads it back.
@@ -123,7 +258,7 @@ TEST_F(IdleCoins, LeavingStoresTheTimeAndTheCountdownOnBackPauseAndQuit) {
     clock = ck.get();
     w().setClock(std::move(ck));
     buildScene();
-    EXPECT_EQ(castle->allSecondsNow, 589 - 120 - 1);
+    EXPECT_EQ(castle->allSecondsNow, 589 - 1 - 120 - 1) << "the second in the background is credited too";
     EXPECT_EQ(castle->coinNow, 20);
 }
 

@@ -18,6 +18,8 @@ struct DateCase {
     DateTime today;
     bool claimable;
     bool broken;
+    bool restamp = false;
+    std::optional<DateTime> paid = std::nullopt; // the date last paid; none: the stored date
 };
 
 TEST(DailyDates, DecideByLocalDate) {
@@ -30,16 +32,23 @@ TEST(DailyDates, DecideByLocalDate) {
         {"end of February", on(2026, 2, 28), on(2026, 3, 1), true, false},
         {"end of February, leap year skips the 29th", on(2028, 2, 28), on(2028, 3, 1), true, true},
         {"year end", on(2026, 12, 31), on(2027, 1, 1), true, false},
-        {"clock set back a day", on(2026, 3, 5), on(2026, 3, 4), false, false},
-        {"clock set back a month", on(2026, 3, 5), DateTime::fromParts(2026, 3, 5).addDays(-kDailyFutureLimitDays), false,
-         false},
-        {"stored date too far ahead", on(2026, 3, 5), DateTime::fromParts(2026, 3, 5).addDays(-kDailyFutureLimitDays - 1),
-         true, true},
+        {"clock set back a day", on(2026, 3, 5), on(2026, 3, 4), false, false, true},
+        {"clock set back a year", on(2026, 3, 5), on(2025, 3, 5), false, false, true},
+        {"clock set back years, far ahead stored date", on(2030, 3, 5), on(2026, 3, 5), false, false, true},
+        {"back on the date last paid after a restamp", on(2025, 3, 5), on(2026, 3, 5), false, false, true,
+         on(2026, 3, 5)},
+        {"the day after the date last paid, restamped earlier", on(2025, 3, 5), on(2026, 3, 6), true, false, false,
+         on(2026, 3, 5)},
+        {"a gap after the date last paid, restamped earlier", on(2025, 3, 5), on(2026, 3, 8), true, true, false,
+         on(2026, 3, 5)},
+        {"the day after a restamp, paid date ahead", on(2025, 3, 5), on(2025, 3, 6), true, false, false,
+         on(2026, 3, 5)},
     };
     for (const DateCase& c : cases) {
-        const dailyDecision d = decideDaily(c.last, c.today);
+        const dailyDecision d = decideDaily(c.last, c.today, c.paid ? c.paid : c.last);
         EXPECT_EQ(d.claimable, c.claimable) << c.name;
         EXPECT_EQ(d.streakBroken, c.broken) << c.name;
+        EXPECT_EQ(d.restamp, c.restamp) << c.name;
     }
 }
 
@@ -260,10 +269,37 @@ TEST_F(Daily, ClockSetBackNeitherPaysTwiceNorLocksForGood) {
     daily->getGift(true);
     frames(2);
     EXPECT_EQ(infoPlayer::cointPlayer, 50) << "a clock set back pays again";
-    EXPECT_EQ(Prefs::getString("timeDailySave"), "2026:03:10");
-    reopenOn(on(2026, 3, 11));
+    EXPECT_EQ(Prefs::getString("timeDailySave"), "2026:03:08") << "today counts as claimed";
+    reopenOn(on(2026, 3, 9));
     daily->getGift(false);
-    EXPECT_EQ(infoPlayer::cointPlayer, 150) << "the next real date pays day 2";
+    EXPECT_EQ(infoPlayer::cointPlayer, 150) << "the next date pays day 2: never locked out for long";
+}
+
+// Back a year and forward again, over and over in one real day.
+TEST_F(Daily, ClockBackAndForthPaysOnceForEachNewDate) {
+    struct Case {
+        const char* what;
+        int forwardTo;  // days after the first claim the clock returns to, each round
+        int coins;      // paid in all after six rounds
+    } cases[] = {
+        {"back to the date claimed", 0, 50},
+        {"forward to the next date each round", 1, 50 + 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        restart();
+        buildDaily();
+        clock->set(on(2026, 3, 10));
+        open();
+        daily->getGift(false);
+        for (int round = 0; round < 6; ++round) {
+            reopenOn(on(2025, 3, 10));
+            daily->getGift(false);
+            reopenOn(on(2026, 3, 10).addDays(c.forwardTo));
+            daily->getGift(false);
+        }
+        EXPECT_EQ(infoPlayer::cointPlayer, c.coins);
+    }
 }
 
 TEST_F(Daily, StoredDateThatDoesNotParseCountsAsNeverClaimed) {

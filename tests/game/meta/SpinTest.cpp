@@ -337,6 +337,23 @@ TEST_F(Spin, TheWaitSurvivesARestart) {
     EXPECT_FLOAT_EQ(Prefs::getFloat("timeRemaining"), left);
 }
 
+// A visit to the base map unloads the run scene with the wheel in it; the
+// wait runs on from where it was when the run scene comes back.
+TEST_F(Spin, TheWaitRunsOnAcrossAVisitToTheBaseMap) {
+    buildSpin();
+    force(firstSegment(false));
+    openPanel();
+    spin->clickSpin();
+    seconds(8.2 + 30);
+    const float left = spin->timeRemaining;
+    ASSERT_LT(left, 600 - 29);
+    w().unloadScene();
+    frames(1);
+    EXPECT_FLOAT_EQ(Prefs::getFloat("timeRemaining"), left);
+    buildSpin();
+    EXPECT_NEAR(spin->timeRemaining, left - 1.0f - 1.0f / 60.0f, 0.05f) << "the first tick ran with the first frame";
+}
+
 TEST_F(Spin, ClosingMidTurnPaysThePrizeOnce) {
     struct Case {
         const char* name;
