@@ -8,10 +8,16 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <limits>
+#include <optional>
+#include <random>
+#include <set>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -34,6 +40,11 @@ const char* kCreateTable =
     " type INTEGER NOT NULL,"
     " value"  // no declared type: SQLite keeps each value exactly as bound
     ") WITHOUT ROWID";
+
+// The save's identity: a random id fixed at creation and a count of the
+// commits, raised by every write. A journal that shows another id, or an
+// older count than the file alone, is not this file's own.
+const char* kCreateInfo = "CREATE TABLE IF NOT EXISTS store_info (id TEXT NOT NULL, commits INTEGER NOT NULL)";
 
 using Value = std::variant<std::int32_t, float, std::string>;
 using Rows = std::map<std::string, Value, std::less<>>;
@@ -191,13 +202,157 @@ Scan scanAll(sqlite3* db, Rows& rows) {
     return s;
 }
 
-// A damaged file, read row by row: the keys first (as far as they read),
-// then each value on its own, so one bad page costs only the rows on it.
-// Returns false when the list of keys broke off: more rows may be lost than
-// `lost` counts.
-bool salvageRows(sqlite3* db, Rows& rows, int& lost) {
-    std::vector<std::string> keys;
-    const int rc = query(db, "SELECT key FROM kv", [&](sqlite3_stmt* st) { keys.push_back(columnText(st, 0)); });
+// Keys of kv in order from `from` (inclusive; the start when empty) up to
+// the end or the first page that fails, added to `keys`. Returns true when
+// the end was reached; `last` is the last key read.
+bool scanKeysUp(sqlite3* db, const std::optional<std::string>& from, std::set<std::string>& keys,
+                std::optional<std::string>& last) {
+    sqlite3_stmt* st = nullptr;
+    const char* sql = from ? "SELECT key FROM kv WHERE key >= ?1 ORDER BY key" : "SELECT key FROM kv ORDER BY key";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) return false;
+    if (from) sqlite3_bind_text64(st, 1, nonNull(*from), from->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::string key = columnText(st, 0);
+        keys.insert(key);
+        last = std::move(key);
+    }
+    sqlite3_finalize(st);
+    return rc == SQLITE_DONE;
+}
+
+// Keys of kv from the end down to the first page that fails.
+void scanKeysDown(sqlite3* db, std::set<std::string>& keys) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT key FROM kv ORDER BY key DESC", -1, &st, nullptr) != SQLITE_OK) return;
+    while (sqlite3_step(st) == SQLITE_ROW) keys.insert(columnText(st, 0));
+    sqlite3_finalize(st);
+}
+
+// A SQLite varint at `p` (at most 9 bytes before `end`); false when cut short.
+bool readVarint(const unsigned char*& p, const unsigned char* end, std::uint64_t& v) {
+    v = 0;
+    for (int i = 0; i < 9; ++i) {
+        if (p >= end) return false;
+        const unsigned char c = *p++;
+        if (i == 8) {
+            v = (v << 8) | c;
+            return true;
+        }
+        v = (v << 7) | (c & 0x7f);
+        if (!(c & 0x80)) return true;
+    }
+    return true;
+}
+
+// The first column (the key) of every cell of an index b-tree page, as far
+// as the page holds it: candidates only, each is then read by key.
+void keysOnPage(const unsigned char* page, std::size_t size, std::size_t usable, bool first, std::set<std::string>& out) {
+    const std::size_t h = first ? 100 : 0;
+    if (size < h + 12) return;
+    const unsigned char type = page[h];
+    if (type != 0x0A && type != 0x02) return;
+    const bool leaf = type == 0x0A;
+    const std::size_t cells = (std::size_t(page[h + 3]) << 8) | page[h + 4];
+    const std::size_t pointers = h + (leaf ? 8 : 12);
+    const std::size_t maxLocal = (usable - 12) * 64 / 255 - 23, minLocal = (usable - 12) * 32 / 255 - 23;
+    for (std::size_t i = 0; i < cells && pointers + 2 * i + 1 < size; ++i) {
+        const std::size_t at = (std::size_t(page[pointers + 2 * i]) << 8) | page[pointers + 2 * i + 1];
+        if (at >= size) continue;
+        const unsigned char* p = page + at + (leaf ? 0 : 4);
+        const unsigned char* end = page + size;
+        std::uint64_t payload = 0, headerSize = 0, serial = 0;
+        if (p >= end || !readVarint(p, end, payload)) continue;
+        std::size_t local = payload;
+        if (payload > maxLocal) {
+            local = minLocal + (payload - minLocal) % (usable - 4);
+            if (local > maxLocal) local = minLocal;
+        }
+        const unsigned char* record = p;
+        const unsigned char* recordEnd = std::min(end, record + local);
+        if (!readVarint(p, recordEnd, headerSize) || !readVarint(p, recordEnd, serial)) continue;
+        if (serial < 13 || serial % 2 == 0) continue;  // the key is text
+        const std::uint64_t length = (serial - 13) / 2;
+        const unsigned char* key = record + headerSize;
+        if (headerSize > local || key + length > recordEnd) continue;  // not all on this page
+        out.emplace(reinterpret_cast<const char*>(key), static_cast<std::size_t>(length));
+    }
+}
+
+std::uint32_t walPageSize(const fs::path& wal);
+std::uint32_t dbPageSize(const fs::path& file);
+
+// Candidate keys from every page of a damaged file and of its journal.
+void keysOnPages(const fs::path& file, std::set<std::string>& out) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::uint32_t pageSize = dbPageSize(file);
+    if (pageSize == 0 || bytes.size() < 100) return;
+    const std::size_t usable = pageSize - static_cast<unsigned char>(bytes[20]);
+    if (usable < 480) return;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    for (std::size_t at = 0; at < bytes.size(); at += pageSize)
+        keysOnPage(data + at, std::min<std::size_t>(pageSize, bytes.size() - at), usable, at == 0, out);
+    std::ifstream walIn(withSuffix(file, "-wal"), std::ios::binary);
+    const std::string journal((std::istreambuf_iterator<char>(walIn)), std::istreambuf_iterator<char>());
+    if (walPageSize(withSuffix(file, "-wal")) != pageSize) return;
+    const auto* w = reinterpret_cast<const unsigned char*>(journal.data());
+    for (std::size_t at = 32; at + 24 + pageSize <= journal.size(); at += 24 + pageSize) {
+        const std::uint32_t number = (std::uint32_t(w[at]) << 24) | (std::uint32_t(w[at + 1]) << 16) |
+                                     (std::uint32_t(w[at + 2]) << 8) | w[at + 3];
+        keysOnPage(w + at + 24, pageSize, usable, number == 1, out);
+    }
+}
+
+// A file cut short (shorter than its header says), read from memory with
+// the missing pages as zeros: SQLite refuses the whole file otherwise, and
+// the rows on the pages that are left still read. Null for a file that is
+// not cut short.
+sqlite3* openCutShort(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::uint32_t pageSize = dbPageSize(file);
+    if (pageSize == 0 || bytes.size() < 100) return nullptr;
+    const auto* h = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::uint64_t pages = (std::uint64_t(h[28]) << 24) | (std::uint64_t(h[29]) << 16) | (std::uint64_t(h[30]) << 8) | h[31];
+    const std::uint64_t want = pages * pageSize;
+    // Only a modest gap: the header of a damaged file may say anything.
+    if (want <= bytes.size() || want > bytes.size() + (64u << 20)) return nullptr;
+    bytes.resize(static_cast<std::size_t>(want), '\0');
+    bytes[18] = bytes[19] = 1;  // a memory image cannot be in WAL mode
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    auto* buf = static_cast<unsigned char*>(sqlite3_malloc64(want));
+    if (!buf) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    std::memcpy(buf, bytes.data(), bytes.size());
+    if (sqlite3_deserialize(db, "main", buf, static_cast<sqlite3_int64>(want), static_cast<sqlite3_int64>(want),
+                            SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_READONLY) != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return nullptr;
+    }
+    return db;
+}
+
+// A damaged file, read row by row: its keys by scans up from the start and
+// down from the end (each stops at the first page that fails) and, when
+// those broke off, from the pages themselves; then each value on its own by
+// key, so a bad page costs only the rows on it. Returns false when the scans
+// broke off: more rows may be lost than `lost` counts.
+bool salvageRows(sqlite3* db, const fs::path& file, Rows& rows, int& lost) {
+    std::set<std::string> keys;
+    std::optional<std::string> last;
+    const bool whole = scanKeysUp(db, std::nullopt, keys, last);
+    if (!whole) {
+        scanKeysDown(db, keys);
+        keysOnPages(file, keys);
+    }
+
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, "SELECT type, value FROM kv WHERE key = ?1", -1, &st, nullptr) != SQLITE_OK) {
         lost += static_cast<int>(keys.size());
@@ -206,13 +361,14 @@ bool salvageRows(sqlite3* db, Rows& rows, int& lost) {
     for (const std::string& key : keys) {
         sqlite3_bind_text64(st, 1, nonNull(key), key.size(), SQLITE_STATIC, SQLITE_UTF8);
         Value v;
-        if (sqlite3_step(st) == SQLITE_ROW && decodeRow(st, 0, 1, v)) rows[key] = std::move(v);
-        else ++lost;
+        const int rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW && decodeRow(st, 0, 1, v)) rows[key] = std::move(v);
+        else if (rc != SQLITE_DONE || whole) ++lost;  // DONE: a key of a stale page, no longer in the table
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);
     }
     sqlite3_finalize(st);
-    return rc == SQLITE_DONE;
+    return whole;
 }
 
 // A "file:" URI for a path, so query parameters can go with it.
@@ -277,22 +433,40 @@ int checkShape(sqlite3* db, bool& haveTable, std::string& problem) {
         return SQLITE_CORRUPT;
     }
 
-    // The file must be empty or hold our table in its expected shape.
+    // The file must be empty or hold our table in its expected shape. The
+    // table is found by using it, not by reading the schema's text: one bad
+    // byte there can hide a table that SQLite still reads.
     haveTable = false;
-    int tables = 0;
-    rc = query(db, "SELECT name FROM sqlite_master WHERE type = 'table'", [&](sqlite3_stmt* st) {
-        ++tables;
-        if (columnText(st, 0) == "kv") haveTable = true;
-    });
+    {
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM kv LIMIT 0", -1, &st, nullptr);
+        sqlite3_finalize(st);
+        if (isDamage(rc)) {
+            problem = sqlite3_errmsg(db);
+            return rc;
+        }
+        haveTable = rc == SQLITE_OK;
+    }
+    int columns = 0;
+    rc = query(db, "PRAGMA table_info(kv)", [&](sqlite3_stmt*) { ++columns; });
     if (rc != SQLITE_DONE) {
         problem = sqlite3_errmsg(db);
         return rc;
     }
-    if (!haveTable && tables > 0) {
-        problem = "it is a database of something else: it has no table 'kv'";
-        return SQLITE_CORRUPT;
+    if (!haveTable && columns == 0) {
+        int entries = 0;
+        rc = query(db, "SELECT count(*) FROM sqlite_master", [&](sqlite3_stmt* st) { entries = sqlite3_column_int(st, 0); });
+        if (rc != SQLITE_DONE) {
+            problem = sqlite3_errmsg(db);
+            return rc;
+        }
+        if (entries > 0) {
+            problem = "it is a database of something else: it has no table 'kv'";
+            return SQLITE_CORRUPT;
+        }
+        return SQLITE_OK;  // empty: a new store
     }
-    if (!haveTable) return SQLITE_OK;
+    haveTable = true;  // of the wrong columns, when it could not be read: said below
 
     struct Col { const char* name; const char* type; bool pk; };
     const Col want[] = {{"key", "TEXT", true}, {"type", "INTEGER", false}, {"value", "", false}};
@@ -320,6 +494,86 @@ int checkShape(sqlite3* db, bool& haveTable, std::string& problem) {
     return SQLITE_OK;
 }
 
+// 128 random bits as hex: two saves never share an id.
+std::string newSaveId() {
+    std::random_device rd;
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (int i = 0; i < 4; ++i) {
+        const std::uint32_t v = rd();
+        for (int k = 0; k < 8; ++k) out += hex[(v >> (k * 4)) & 15];
+    }
+    return out;
+}
+
+// What a database says of the save it holds.
+struct Identity {
+    enum class State { None, Ok, Broken } state = State::None;  // None: no identity (an older save, or empty)
+    std::string id;
+    sqlite3_int64 commits = 0;
+    std::string problem;  // for Broken
+};
+
+Identity readIdentity(sqlite3* db) {
+    Identity out;
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT id, commits FROM store_info", -1, &st, nullptr);
+    if (rc != SQLITE_OK) {
+        out.problem = sqlite3_errmsg(db);
+        sqlite3_finalize(st);
+        int columns = 0;
+        query(db, "PRAGMA table_info(store_info)", [&](sqlite3_stmt*) { ++columns; });
+        if (columns > 0 || isDamage(rc)) {
+            out.state = Identity::State::Broken;
+            if (columns > 0) out.problem = "table 'store_info' has the wrong columns";
+        }
+        return out;
+    }
+    rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW && sqlite3_column_type(st, 1) == SQLITE_INTEGER) {
+        out.state = Identity::State::Ok;
+        out.id = columnText(st, 0);
+        out.commits = sqlite3_column_int64(st, 1);
+    } else {
+        out.state = Identity::State::Broken;
+        out.problem = rc == SQLITE_ROW ? "table 'store_info' holds no count" : rc == SQLITE_DONE ? "table 'store_info' is empty"
+                                                                                          : sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(st);
+    return out;
+}
+
+// The identity of the file alone, ignoring any journal beside it.
+Identity fileIdentity(const fs::path& file) {
+    int rc = SQLITE_OK;
+    sqlite3* db = openForReading(file, true, rc);
+    if (!db) return {};
+    Identity out = readIdentity(db);
+    sqlite3_close_v2(db);
+    return out;
+}
+
+// Whether a journal that shows `withJournal` can be the own journal of a
+// file that alone shows `alone`; `why` says why not.
+bool foreignJournal(const Identity& alone, const Identity& withJournal, std::string& why) {
+    // A file without an identity is an older save (or new): as before, its journal is taken.
+    if (alone.state != Identity::State::Ok) return false;
+    if (withJournal.state != Identity::State::Ok) {
+        why = "with it the file shows no save at all: it is the journal of an empty or another database";
+        return true;
+    }
+    if (withJournal.id != alone.id) {
+        why = "it is the journal of another save (" + withJournal.id + "; the file is " + alone.id + ")";
+        return true;
+    }
+    if (withJournal.commits < alone.commits) {
+        why = "it is the journal of an older copy of this save (at commit " + std::to_string(withJournal.commits) +
+              "; the file is at " + std::to_string(alone.commits) + ")";
+        return true;
+    }
+    return false;
+}
+
 // Reads a store file without writing anything. `damaged` tells damage from
 // a file that could not be read at all.
 bool readStoreFile(const fs::path& file, Rows& rows, Scan& scan, bool& damaged, std::string& problem) {
@@ -327,7 +581,9 @@ bool readStoreFile(const fs::path& file, Rows& rows, Scan& scan, bool& damaged, 
     // Without a WAL the immutable view is exact and leaves no trace; with
     // one, read it too when SQLite can (it needs the shared-memory file).
     const bool wal = nonEmptyFile(withSuffix(file, "-wal"));
+    const Identity alone = wal ? fileIdentity(file) : Identity{};
     std::string firstProblem;
+    bool foreign = false;
     for (bool immutable : {false, true}) {
         if (!immutable && !wal) continue;
         int rc = SQLITE_OK;
@@ -335,6 +591,14 @@ bool readStoreFile(const fs::path& file, Rows& rows, Scan& scan, bool& damaged, 
         bool haveTable = false;
         if (db) rc = checkShape(db, haveTable, problem);
         else problem = sqlite3_errstr(rc);
+        std::string why;
+        if (rc == SQLITE_OK && !immutable && foreignJournal(alone, readIdentity(db), why)) {
+            sqlite3_close_v2(db);
+            foreign = true;
+            Log::warning("progress store: " + quoted(withSuffix(file, "-wal")) + " is not the journal of " + quoted(file) +
+                         " (" + why + "); reading the file without it");
+            continue;
+        }
         if (rc == SQLITE_OK && haveTable) {
             rows.clear();
             scan = scanAll(db, rows);
@@ -343,7 +607,7 @@ bool readStoreFile(const fs::path& file, Rows& rows, Scan& scan, bool& damaged, 
         }
         sqlite3_close_v2(db);
         if (rc == SQLITE_OK) {
-            if (immutable && wal)
+            if (immutable && wal && !foreign)
                 Log::warning("progress store: " + quoted(file) + ": the journal beside it could not be read (" +
                              firstProblem + "); reading the file without its latest saves");
             return true;
@@ -483,7 +747,25 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
     } else {
         checkWalPageSize(file);
         const bool wal = nonEmptyFile(withSuffix(file, "-wal"));
-        r = s->openDb(file, false, true, problem);
+        // With a journal, what the file says alone is compared with what it
+        // says with the journal (cheap: one row read without it).
+        const Identity alone = wal ? fileIdentity(file) : Identity{};
+        const JournalCheck check = [&](bool identified, const std::string& id, long long commits, std::string& why) {
+            Identity with;
+            if (identified) {
+                with.state = Identity::State::Ok;
+                with.id = id;
+                with.commits = commits;
+            }
+            return foreignJournal(alone, with, why);
+        };
+        r = s->openDb(file, false, true, problem, wal ? check : JournalCheck{});
+        if (r == OpenResult::ForeignJournal) {
+            s->closeDb();  // without a checkpoint: the journal keeps its bytes
+            s->m_cache.clear();
+            moveWalAside(file, problem);
+            r = s->openDb(file, false, true, problem);
+        }
         // A journal that breaks an intact file came from somewhere else.
         if (r == OpenResult::Damaged && wal) {
             s->closeDb();
@@ -508,8 +790,11 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
         bool complete = false;
         if (fs::is_regular_file(movedTo, ec)) {
             int rc = SQLITE_OK;
-            if (sqlite3* db = openForReading(movedTo, !nonEmptyFile(withSuffix(movedTo, "-wal")), rc)) {
-                complete = salvageRows(db, saved, lost);
+            const bool wal = nonEmptyFile(withSuffix(movedTo, "-wal"));
+            sqlite3* db = wal ? nullptr : openCutShort(movedTo);
+            if (!db) db = openForReading(movedTo, !wal, rc);
+            if (db) {
+                complete = salvageRows(db, movedTo, saved, lost);
                 sqlite3_close_v2(db);
             }
         }
@@ -521,6 +806,8 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
         else if (!saved.empty())
             message += ", kept the " + std::to_string(saved.size()) +
                        " value(s) that still read back (the rest could not be read),";
+        else
+            message += ", nothing in it could be read back,";
         Log::warning(message + " and started a fresh store");
 
         r = s->openDb(file, false, true, problem);
@@ -558,17 +845,45 @@ std::unique_ptr<KeyValueStore> KeyValueStore::open(const fs::path& file) {
     return s;
 }
 
-KeyValueStore::~KeyValueStore() { closeDb(); }
+KeyValueStore::~KeyValueStore() {
+    // A last try for values that missed the file, after folding the journal
+    // into it (which may free the space they need); what still cannot be
+    // saved is said, not dropped in silence.
+    if (!m_dirty.empty()) {
+        if (m_persistent) {
+            shrinkJournal();
+            flushDirty();
+        } else if (m_retry) {
+            retrySaving();
+        }
+        if (!m_dirty.empty()) {
+            std::string list;
+            int shown = 0;
+            for (const std::string& k : m_dirty) {
+                if (shown++ == 8) {
+                    list += ", ...";
+                    break;
+                }
+                list += (list.empty() ? "'" : ", '") + k + "'";
+            }
+            Log::error("progress store: " + std::to_string(m_dirty.size()) + " value(s) could not be saved in " +
+                       quoted(m_file) + " and are lost as the game closes: " + list);
+        }
+    }
+    closeDb();
+}
 
 void KeyValueStore::closeDb() {
-    sqlite3_finalize(m_upsert);
-    sqlite3_finalize(m_deleteAll);
-    m_upsert = m_deleteAll = nullptr;
+    for (sqlite3_stmt** st : {&m_upsert, &m_deleteAll, &m_begin, &m_commit, &m_rollback, &m_bump}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
     if (m_db) sqlite3_close_v2(m_db);
     m_db = nullptr;
 }
 
-KeyValueStore::OpenResult KeyValueStore::openDb(const fs::path& file, bool memory, bool load, std::string& problem) {
+KeyValueStore::OpenResult KeyValueStore::openDb(const fs::path& file, bool memory, bool load, std::string& problem,
+                                                const JournalCheck& journalCheck) {
     closeDb();
     auto fail = [&](int rc) {
         if (problem.empty()) problem = m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(rc);
@@ -589,6 +904,14 @@ KeyValueStore::OpenResult KeyValueStore::openDb(const fs::path& file, bool memor
     bool haveTable = false;
     rc = checkShape(m_db, haveTable, problem);
     if (rc != SQLITE_OK) return fail(rc);
+    const Identity identity = readIdentity(m_db);
+    if (identity.state == Identity::State::Broken) {
+        problem = identity.problem;
+        return OpenResult::Damaged;
+    }
+    // Before anything is written: a journal that is not the file's own.
+    if (journalCheck && journalCheck(identity.state == Identity::State::Ok, identity.id, identity.commits, problem))
+        return OpenResult::ForeignJournal;
     if (haveTable && load) {
         Rows rows;
         const Scan scan = scanAll(m_db, rows);
@@ -627,9 +950,20 @@ KeyValueStore::OpenResult KeyValueStore::openDb(const fs::path& file, bool memor
         }
     }
     if (!exec(m_db, "PRAGMA synchronous=NORMAL")) return fail(sqlite3_errcode(m_db));
-    if (!haveTable) {
-        if (!exec(m_db, kCreateTable)) return fail(sqlite3_errcode(m_db));
-        exec(m_db, ("PRAGMA user_version=" + std::to_string(kSchemaVersion)).c_str());
+    if (!haveTable || identity.state == Identity::State::None) {
+        // A new store, or a save from before identities: give it one, in
+        // the file itself (not only the journal), so the next open can tell
+        // its own journal from another.
+        const std::string sql = std::string("BEGIN IMMEDIATE;") + kCreateTable + ";" + kCreateInfo +
+                                ";INSERT INTO store_info (id, commits) VALUES ('" + newSaveId() + "', 0);" +
+                                (haveTable ? "" : "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";") + "COMMIT";
+        if (!exec(m_db, sql.c_str())) {
+            const int err = sqlite3_errcode(m_db);
+            problem = sqlite3_errmsg(m_db);
+            exec(m_db, "ROLLBACK");
+            return fail(err);
+        }
+        if (!memory) exec(m_db, "PRAGMA wal_checkpoint(TRUNCATE)");
     }
 
     rc = sqlite3_prepare_v3(m_db,
@@ -638,6 +972,12 @@ KeyValueStore::OpenResult KeyValueStore::openDb(const fs::path& file, bool memor
                             -1, SQLITE_PREPARE_PERSISTENT, &m_upsert, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_prepare_v3(m_db, "DELETE FROM kv", -1, SQLITE_PREPARE_PERSISTENT, &m_deleteAll, nullptr);
+    const std::pair<sqlite3_stmt**, const char*> more[] = {{&m_begin, "BEGIN IMMEDIATE"},
+                                                           {&m_commit, "COMMIT"},
+                                                           {&m_rollback, "ROLLBACK"},
+                                                           {&m_bump, "UPDATE store_info SET commits = commits + 1"}};
+    for (const auto& [stmt, sql] : more)
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(m_db, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
     if (rc != SQLITE_OK) return fail(rc);
     // Sound and ours: a clean close folds the journal back into the file.
     sqlite3_db_config(m_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -714,27 +1054,53 @@ bool KeyValueStore::upsert(std::string_view key, const Value& v) {
         sqlite3_bind_int(m_upsert, 2, kTagText);
         sqlite3_bind_text64(m_upsert, 3, nonNull(s), s.size(), SQLITE_STATIC, SQLITE_UTF8);
     }
-    const int rc = sqlite3_step(m_upsert);
-    sqlite3_reset(m_upsert);
+    const bool ok = step(m_upsert);
     sqlite3_clear_bindings(m_upsert);  // the bound pointers die with this call
-    return rc == SQLITE_DONE;
+    return ok;
 }
 
 // Saves every value the file missed, in one transaction.
-bool KeyValueStore::flushDirty() {
-    if (m_dirty.empty()) return true;
-    if (!m_upsert || !exec(m_db, "BEGIN IMMEDIATE")) return false;
-    for (const std::string& key : m_dirty) {
-        const Value* v = find(key);
-        if (v && !upsert(key, *v)) {
-            exec(m_db, "ROLLBACK");
-            return false;
-        }
-    }
-    if (!exec(m_db, "COMMIT")) {
-        exec(m_db, "ROLLBACK");
+bool KeyValueStore::step(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW) m_lastError = rc;
+    return rc == SQLITE_DONE || rc == SQLITE_ROW;
+}
+
+bool KeyValueStore::shrinkJournal() {
+    if (!m_db) return false;
+    int busy = 1;
+    const int rc = query(m_db, "PRAGMA wal_checkpoint(TRUNCATE)", [&](sqlite3_stmt* st) { busy = sqlite3_column_int(st, 0); });
+    return rc == SQLITE_DONE && busy == 0;
+}
+
+template <typename F>
+bool KeyValueStore::commitWith(F&& body) {
+    for (int attempt = 0;; ++attempt) {
+        m_lastError = SQLITE_OK;
+        if (step(m_begin) && body() && step(m_bump) && step(m_commit)) return true;
+        const int err = m_lastError;
+        if (!sqlite3_get_autocommit(m_db)) step(m_rollback);
+        // A full disk: fold the journal into the file and cut it to nothing
+        // (which frees its space), then try once more.
+        if (attempt == 0 && (err & 0xff) == SQLITE_FULL && shrinkJournal()) continue;
+        m_lastError = err;
         return false;
     }
+}
+
+// Saves every value the file missed, in one commit.
+bool KeyValueStore::flushDirty() {
+    if (m_dirty.empty()) return true;
+    if (!m_upsert) return false;
+    const bool ok = commitWith([&] {
+        for (const std::string& key : m_dirty) {
+            const Value* v = find(key);
+            if (v && !upsert(key, *v)) return false;
+        }
+        return true;
+    });
+    if (!ok) return false;
     const auto saved = std::move(m_dirty);
     m_dirty.clear();
     if (m_onSaved)
@@ -774,9 +1140,17 @@ bool KeyValueStore::write(std::string_view key, Value value) {
     }
     if (!m_upsert) return m_file.empty();  // in-memory stores have nothing more to do
 
-    const bool earlierUnsaved = !m_dirty.empty();
-    if (!upsert(key, it->second) || (earlierUnsaved && !flushDirty())) {
+    // Values that missed the file earlier go with this one, in one commit.
+    bool saved;
+    if (m_dirty.empty()) {
+        saved = commitWith([&] { return upsert(key, it->second); });
+        if (!saved) m_dirty.insert(it->first);
+    } else {
         m_dirty.insert(it->first);
+        saved = flushDirty();
+        if (saved) it = m_cache.end();  // flushDirty told the observer
+    }
+    if (!saved) {
         writeFailed("save");
         return false;
     }
@@ -784,7 +1158,7 @@ bool KeyValueStore::write(std::string_view key, Value value) {
         m_writeErrorLogged = false;
         Log::info("progress store: saving to " + quoted(m_file) + " works again");
     }
-    if (m_onSaved) m_onSaved(it->first);
+    if (m_onSaved && it != m_cache.end()) m_onSaved(it->first);
     return true;
 }
 
@@ -794,9 +1168,7 @@ bool KeyValueStore::deleteAll() {
         m_cache.clear();
         return true;
     }
-    const int rc = sqlite3_step(m_deleteAll);
-    sqlite3_reset(m_deleteAll);
-    if (rc != SQLITE_DONE) {
+    if (!commitWith([&] { return step(m_deleteAll); })) {
         writeFailed("delete the keys");
         return false;
     }
@@ -810,7 +1182,8 @@ void KeyValueStore::writeFailed(const char* what) {
     if (m_writeErrorLogged) return;
     m_writeErrorLogged = true;
     Log::error("progress store: cannot " + std::string(what) + " in " + quoted(m_file) + " (" +
-               (m_db ? sqlite3_errmsg(m_db) : "no connection") + "); values stay readable and are saved when it works again");
+               (m_lastError ? sqlite3_errstr(m_lastError) : m_db ? sqlite3_errmsg(m_db) : "no connection") +
+               "); values stay readable and are saved when it works again");
 }
 
 } // namespace engine

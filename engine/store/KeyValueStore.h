@@ -100,8 +100,20 @@ private:
     const Value* find(std::string_view key) const;
     void closeDb();
 
-    enum class OpenResult { Ok, Damaged, Unavailable };
-    OpenResult openDb(const std::filesystem::path& file, bool memory, bool load, std::string& problem);
+    enum class OpenResult { Ok, Damaged, Unavailable, ForeignJournal };
+    // Told what the open file (with its journal) says of its save: has an
+    // identity, its id and commit count; true (with `why`) when the journal
+    // beside it is not the file's own.
+    using JournalCheck = std::function<bool(bool identified, const std::string& id, long long commits, std::string& why)>;
+    OpenResult openDb(const std::filesystem::path& file, bool memory, bool load, std::string& problem,
+                      const JournalCheck& journalCheck = {});
+    // One commit: the writes `body` makes and the commit count's step.
+    template <typename F>
+    bool commitWith(F&& body);
+    bool step(sqlite3_stmt* st);
+    // Folds the journal into the file and truncates it; true when it did.
+    bool shrinkJournal();
+    int m_lastError = 0;
 
     Rows m_cache;
     std::set<std::string, std::less<>> m_dirty; // set but not yet in the file
@@ -111,6 +123,10 @@ private:
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_upsert = nullptr;
     sqlite3_stmt* m_deleteAll = nullptr;
+    sqlite3_stmt* m_begin = nullptr;
+    sqlite3_stmt* m_commit = nullptr;
+    sqlite3_stmt* m_rollback = nullptr;
+    sqlite3_stmt* m_bump = nullptr;
     bool m_persistent = false;
     bool m_writeErrorLogged = false;
     std::function<void(std::string_view)> m_onSaved;
