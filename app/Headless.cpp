@@ -13,6 +13,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/core/Log.h"
+#include "engine/store/KeyValueStore.h"
 
 using json = nlohmann::ordered_json;
 
@@ -62,6 +63,12 @@ int runHeadless(const Options& options) {
         snaps.push_back(Snapshot::take(app, "end"));
     }
     ok = runner.checkFailures() && ok;
+    // A last try before the report, so the report says what did not reach the file.
+    if (!app.store().saveNow()) {
+        const auto keys = app.store().unsavedKeys();
+        runner.report()["unsaved"] = keys;
+        std::cerr << "bannerroad: " << keys.size() << " value(s) could not be saved to the progress file\n";
+    }
     std::string writeError;
     if (!writeReport(runner.report(), reportFile, writeError)) {
         std::cerr << "bannerroad: " << writeError << "\n";

@@ -31,6 +31,11 @@ constexpr int kTagText = 3;
 constexpr int kSchemaVersion = 1;
 // How often a write tries a file that could not be written again.
 constexpr double kRetrySeconds = 5.0;
+// The journal is folded into the file past this many pages (SQLite's own
+// default lets it reach 4 MB, which a nearly full disk may not have), and
+// past this size at a level's boundary.
+constexpr int kJournalPages = 128;
+constexpr std::uintmax_t kJournalKeepBytes = 64 * 1024;
 
 // No CHECK on the type: it makes every upsert open a statement journal,
 // which triples the cost of a write. Rows of an unknown tag read as absent.
@@ -950,6 +955,8 @@ KeyValueStore::OpenResult KeyValueStore::openDb(const fs::path& file, bool memor
         }
     }
     if (!exec(m_db, "PRAGMA synchronous=NORMAL")) return fail(sqlite3_errcode(m_db));
+    exec(m_db, ("PRAGMA wal_autocheckpoint=" + std::to_string(kJournalPages)).c_str());
+    exec(m_db, ("PRAGMA journal_size_limit=" + std::to_string(kJournalKeepBytes)).c_str());
     if (!haveTable || identity.state == Identity::State::None) {
         // A new store, or a save from before identities: give it one, in
         // the file itself (not only the journal), so the next open can tell
@@ -1106,6 +1113,21 @@ bool KeyValueStore::flushDirty() {
     if (m_onSaved)
         for (const std::string& key : saved) m_onSaved(key);
     return true;
+}
+
+bool KeyValueStore::saveNow() {
+    if (m_persistent) {
+        std::error_code ec;
+        const auto journal = fs::file_size(withSuffix(m_file, "-wal"), ec);
+        if (!m_dirty.empty() || (!ec && journal > kJournalKeepBytes)) shrinkJournal();
+        if (!flushDirty()) {
+            writeFailed("save");
+            return false;
+        }
+        return true;
+    }
+    if (m_retry) return retrySaving();
+    return m_dirty.empty();
 }
 
 bool KeyValueStore::retrySaving() {

@@ -77,6 +77,12 @@ public:
     // Tries the file again now (writes also do, at most every few seconds).
     // True when the store is saving to its file afterwards.
     bool retrySaving();
+    // Keeps the journal small (folds it into the file once it has grown)
+    // and saves what missed the file. True when nothing is left unsaved.
+    // The game calls it at each level's boundary and before its report.
+    bool saveNow();
+    // The keys whose values have not reached the file, sorted.
+    std::vector<std::string> unsavedKeys() const { return {m_dirty.begin(), m_dirty.end()}; }
     // Called with each key whose value has just been committed to the file
     // (a write that returned true, or a value saved late by a retry). For
     // tools that check what a killed game kept; null: nobody is told.

@@ -23,5 +23,6 @@ void Prefs::setInt(std::string_view key, int32_t value) { store().setInt(key, va
 void Prefs::setFloat(std::string_view key, float value) { store().setFloat(key, value); }
 void Prefs::setString(std::string_view key, std::string_view value) { store().setString(key, value); }
 bool Prefs::hasKey(std::string_view key) { return store().hasKey(key); }
+void Prefs::saveNow() { store().saveNow(); }
 
 } // namespace engine

@@ -22,6 +22,8 @@ public:
     static void setFloat(std::string_view key, float value);
     static void setString(std::string_view key, std::string_view value);
     static bool hasKey(std::string_view key);
+    // At a level's boundary: values that missed the file are saved now.
+    static void saveNow();
 };
 
 } // namespace engine

@@ -113,6 +113,8 @@ void eventLoadLevel::loadLevel() {
     if (parent && !world().system<engine::Content>().instantiate(path, &parent->transform()))
         engine::Log::error("eventLoadLevel: level template \"" + path + "\" could not be built");
 
+    // A level's boundary: what a full disk kept from the file goes now.
+    engine::Prefs::saveNow();
     world().system<engine::Services>().analytics().logEvent(levelEventName(N));
     engine::Log::info(levelLogLine(N));
 

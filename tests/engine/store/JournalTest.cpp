@@ -375,3 +375,116 @@ TEST_P(DamagedSaveTest, KeepsEveryRowThatStillReads) {
 }
 
 } // namespace journal_test
+
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace full_disk_test {
+
+using engine::KeyValueStore;
+namespace fs = std::filesystem;
+
+// A real small disk: a 1 MB tmpfs mounted for the test (root only).
+class SmallDisk {
+public:
+    explicit SmallDisk(const fs::path& at) : m_at(at) {
+        fs::create_directories(at);
+        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0) m_mounted = true;
+        else m_error = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return m_mounted; }
+    const std::string& error() const { return m_error; }
+    std::uint64_t freeBytes() const {
+        struct statvfs v {};
+        ::statvfs(m_at.c_str(), &v);
+        return static_cast<std::uint64_t>(v.f_bavail) * v.f_frsize;
+    }
+    // Fills the disk with a file until `leave` bytes are free (0: full).
+    void fillLeaving(std::uint64_t leave, const std::string& name = "filler") {
+        std::ofstream out(m_at / name, std::ios::binary | std::ios::app);
+        const std::string block(4096, 'f');
+        while (freeBytes() > leave + 4096 && out.write(block.data(), block.size())) out.flush();
+        if (leave == 0)
+            for (int i = 0; i < 4096 && out.put('f'); ++i) out.flush();
+    }
+
+private:
+    fs::path m_at;
+    bool m_mounted = false;
+    std::string m_error;
+};
+
+bool logHas(const std::vector<std::string>& lines, const std::string& part) {
+    for (const auto& l : lines)
+        if (l.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// One level's worth of saves, as the game makes them.
+bool playLevel(KeyValueStore& s, int level) {
+    bool all = true;
+    all = s.setInt("level", level) && all;
+    all = s.setInt("cointPlayer", level * 37) && all;
+    for (int k = 0; k < 8; ++k) all = s.setString("counter" + std::to_string(k), std::string(60, 'a' + k) + std::to_string(level)) && all;
+    return all;
+}
+
+TEST(NearlyFullDisk, TheJournalStaysSmallAndNoSaveIsLost) {
+    TempDir dir;
+    SmallDisk disk(dir / "disk");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a 1 MB tmpfs here (" << disk.error() << "); it needs root";
+    disk.fillLeaving(300 * 1024);
+    const fs::path file = dir / "disk/progress.db";
+    int failed = 0;
+    {
+        auto s = KeyValueStore::open(file);
+        ASSERT_TRUE(s->persistent());
+        for (int level = 1; level <= 150; ++level) {
+            failed += playLevel(*s, level) ? 0 : 1;
+            if (level % 10 == 0) s->saveNow();
+        }
+        EXPECT_EQ(s->unsaved(), 0u);
+    }
+    EXPECT_EQ(failed, 0) << "every save found room once the journal was folded in";
+    EXPECT_EQ(KeyValueStore::open(file)->getInt("level"), 150);
+}
+
+TEST(NearlyFullDisk, ValuesThatMissedTheFileAreSavedWhenSpaceReturnsOrSaidToBeLost) {
+    for (bool spaceReturns : {true, false}) {
+        SCOPED_TRACE(spaceReturns ? "space returns" : "the disk stays full");
+        TempDir dir;
+        SmallDisk disk(dir / "disk");
+        if (!disk.mounted()) GTEST_SKIP() << "cannot mount a 1 MB tmpfs here (" << disk.error() << "); it needs root";
+        const fs::path file = dir / "disk/progress.db";
+        {
+            auto s = KeyValueStore::open(file);
+            ASSERT_TRUE(playLevel(*s, 1));
+            s->saveNow();
+            disk.fillLeaving(0);
+            engine::Log::take();
+            bool all = true;
+            for (int level = 2; level <= 40; ++level) all = playLevel(*s, level) && all;
+            EXPECT_FALSE(all) << "a full disk takes no saves";
+            EXPECT_GT(s->unsaved(), 0u);
+            EXPECT_EQ(s->getInt("level"), 40) << "the values stay readable";
+            if (spaceReturns) fs::remove(dir / "disk/filler");
+            engine::Log::take();
+        }
+        const auto log = engine::Log::take();
+        if (spaceReturns) {
+            EXPECT_FALSE(logHas(log, "could not be saved")) << "the last try on closing saved them";
+            EXPECT_EQ(KeyValueStore::open(file)->getInt("level"), 40);
+        } else {
+            EXPECT_TRUE(logHas(log, "could not be saved")) << (log.empty() ? "(no log)" : log.back());
+            EXPECT_TRUE(logHas(log, "10 value(s) could not be saved"));
+        }
+    }
+}
+
+} // namespace full_disk_test
