@@ -7,6 +7,9 @@
 #include "app/Headless.h"
 #include "app/StoreTool.h"
 
+#ifdef BR_HAS_WEB
+#include "app/WebMain.h"
+#endif
 #ifdef BR_HAS_DESKTOP
 #include "app/Application.h"
 #include "app/DesktopMain.h"
@@ -38,6 +41,9 @@ int main(int argc, char** argv) {
         return runValidateContent(o);
     case Options::Mode::Play: break;
     }
+#ifdef BR_HAS_WEB
+    return runWeb(o);
+#endif
     if (o.headless) return runHeadless(o);
 #ifdef BR_HAS_DESKTOP
     Application app(o);

@@ -1,8 +1,19 @@
 #include "engine/platform/Screenshot.h"
 
+#include "engine/render/Gl.h"
+
+#if defined(__EMSCRIPTEN__)
+namespace engine {
+// The page takes its own pictures (the browser's screenshots); the game's
+// PNG writer is not part of the web build.
+bool saveScreenshot(const std::string& file, int, int, std::string& error) {
+    error = "screenshot " + file + ": not available in the browser";
+    return false;
+}
+} // namespace engine
+#else
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include "engine/render/Gl.h"
 
 #include <cstring>
 #include <vector>
@@ -42,3 +53,4 @@ bool saveScreenshot(const std::string& file, int width, int height, std::string&
 }
 
 } // namespace engine
+#endif

@@ -79,6 +79,11 @@ bool LocalUrlOpener::open(const std::string& url) {
     m_journal.url(url);
     if (!m_launch) return true;
 
+#if defined(__EMSCRIPTEN__)
+    // A page starts no programs; the browser's opener is the web shell's.
+    Log::warning("url: cannot start " + m_program + " in the browser");
+    return false;
+#else
     std::string program = m_program;
     std::string argument = url;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -102,6 +107,7 @@ bool LocalUrlOpener::open(const std::string& url) {
         }
     }).detach();
     return true;
+#endif
 }
 
 } // namespace engine

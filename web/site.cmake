@@ -1,0 +1,23 @@
+# Writes the web site: the page and its files from web/, the program's .js,
+# .wasm and .data, and a service worker whose cache name changes with them.
+# cmake -DSITE=dir -DWEB=dir -DPROGRAM=path/without/suffix -DVERSION=x -P site.cmake
+file(MAKE_DIRECTORY ${SITE})
+foreach(f index.html shell.js manifest.webmanifest)
+  configure_file(${WEB}/${f} ${SITE}/${f} COPYONLY)
+endforeach()
+configure_file(${WEB}/../install/bannerroad.svg ${SITE}/icon.svg COPYONLY)
+set(hashes "")
+foreach(ext js wasm data)
+  configure_file(${PROGRAM}.${ext} ${SITE}/bannerroad.${ext} COPYONLY)
+  file(SHA256 ${SITE}/bannerroad.${ext} h)
+  string(APPEND hashes ${h})
+endforeach()
+foreach(f index.html shell.js manifest.webmanifest icon.svg)
+  file(SHA256 ${SITE}/${f} h)
+  string(APPEND hashes ${h})
+endforeach()
+string(SHA256 SITE_VERSION "${hashes}")
+string(SUBSTRING ${SITE_VERSION} 0 16 SITE_VERSION)
+set(SITE_VERSION "${VERSION}-${SITE_VERSION}")
+set(SITE_FILES "\"./\", \"index.html\", \"shell.js\", \"manifest.webmanifest\", \"icon.svg\", \"bannerroad.js\", \"bannerroad.wasm\", \"bannerroad.data\"")
+configure_file(${WEB}/sw.js ${SITE}/sw.js @ONLY)
