@@ -14,6 +14,7 @@
     report: null,        // set when an autoplay or a script ends
     exitCode: null,
     saving: false,       // saves reach IndexedDB
+    synced: 0,           // writes of the saves to IndexedDB finished
     firstSceneMs: null,  // from navigation to the first scene
     frames: 0,
     frameMs: 0,          // the game's own time per frame, averaged
@@ -97,9 +98,12 @@
       if (err) {
         api.saving = false;
         note("Your progress can't be saved in this browser (storage is full or blocked); the game plays on without saving.");
-      } else if (again) {
-        again = false;
-        persist();
+      } else {
+        api.synced += 1;
+        if (again) {
+          again = false;
+          persist();
+        }
       }
     });
   };

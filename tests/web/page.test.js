@@ -106,15 +106,16 @@ test("a finger taps the daily panel's claim, and the coins survive a reload", {t
   assert.equal(before.store.cointPlayer, undefined, "a fresh save has no coins yet");
 
   const at = await page.evaluate((p) => window.bannerroad.where(p), claim);
+  const synced = await page.evaluate(() => window.bannerroad.synced);
   await page.touchscreen.tap(at.x, at.y);
   await page.waitForFunction(() => window.bannerroad.snapshot("tapped").store.cointPlayer !== undefined, null,
                              {timeout: 20000});
   const coins = (await page.evaluate(() => window.bannerroad.snapshot("after"))).store.cointPlayer;
   assert.ok(coins.value > 0, "the claim paid coins");
 
-  // What was written reaches IndexedDB, and comes back after a reload.
-  await page.evaluate(() => window.bannerroad.persist());
-  await page.waitForTimeout(500);
+  // The game writes what it saved through to IndexedDB by itself, and it
+  // comes back after a reload.
+  await page.waitForFunction((n) => window.bannerroad.synced > n, synced, {timeout: 20000});
   await page.reload();
   await started(page);
   const reloaded = await page.evaluate(() => window.bannerroad.snapshot("reloaded"));
