@@ -1,5 +1,7 @@
 #include "app/CommandLine.h"
 
+#include "engine/core/OwnedFile.h"
+
 #include <charconv>
 #include <unistd.h>
 
@@ -200,15 +202,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     // A report or trace that cannot be written must not cost a whole run first.
     auto writable = [&](const char* option, const std::string& name) -> std::optional<std::string> {
         if (name.empty()) return std::string(option) + " needs a file";
-        const std::filesystem::path file(name);
-        const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-        std::error_code ec;
-        if (std::filesystem::is_directory(file, ec)) return std::string(option) + ": '" + name + "' is a folder";
-        if (!std::filesystem::is_directory(dir, ec))
-            return std::string(option) + ": the folder '" + dir.string() + "' does not exist";
-        if (::access(dir.c_str(), W_OK | X_OK) != 0)
-            return std::string(option) + ": the folder '" + dir.string() + "' cannot be written";
-        return std::nullopt;
+        const std::string why = engine::OwnedFile::problem(name);
+        if (why.empty()) return std::nullopt;
+        return std::string(option) + ": " + why;
     };
     if (o.mode == Options::Mode::Play) {
         if (o.report)

@@ -8,17 +8,22 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
 #include "engine/store/KeyValueStore.h"
 
 SaveTrace::~SaveTrace() { detach(); }
 
 bool SaveTrace::attach(engine::KeyValueStore& store, const std::string& file, std::string& error) {
     detach();
-    m_fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    std::string why;
+    m_fd = engine::OwnedFile::openAppend(file, why);
     if (m_fd < 0) {
-        error = "--trace-saves: " + file + ": " + std::strerror(errno);
+        error = "--trace-saves: " + why;
         return false;
     }
+    m_file = file;
+    m_failed = false;
     m_store = &store;
     store.setSavedObserver([this](std::string_view key) {
         nlohmann::ordered_json j;
@@ -33,7 +38,14 @@ bool SaveTrace::attach(engine::KeyValueStore& store, const std::string& file, st
         for (size_t done = 0; done < line.size();) {
             const ssize_t n = ::write(m_fd, line.data() + done, line.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) break;
+            if (n <= 0) {
+                // Said once: a trace that stops is not silence.
+                if (!m_failed)
+                    engine::Log::error("--trace-saves: '" + m_file + "' cannot be written: " +
+                                       (n < 0 ? std::strerror(errno) : "nothing was written") + "; the trace is incomplete");
+                m_failed = true;
+                break;
+            }
             done += static_cast<size_t>(n);
         }
     });

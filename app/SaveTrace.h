@@ -24,4 +24,6 @@ public:
 private:
     engine::KeyValueStore* m_store = nullptr;
     int m_fd = -1;
+    std::string m_file;
+    bool m_failed = false;
 };

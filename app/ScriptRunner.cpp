@@ -1,5 +1,7 @@
 #include "app/ScriptRunner.h"
 
+#include "engine/core/OwnedFile.h"
+
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -117,19 +119,8 @@ bool writeReport(const json& report, const std::string& file, std::string& error
         std::cout << text;
         return true;
     }
-    // Written beside and renamed, so a reader never sees half a report.
-    const std::string tmp = file + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        if (!out || !(out << text) || !out.flush()) {
-            error = file + ": cannot be written";
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), file.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        error = file + ": cannot be written";
-        return false;
-    }
+    // A regular file is written beside and renamed, so a reader never sees
+    // half a report; a device or a link is written in place.
+    if (!engine::OwnedFile::write(file, text, error)) return false;
     return true;
 }

@@ -13,45 +13,12 @@
 
 #include "engine/content/JsonReader.h"
 #include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
 
 namespace engine {
 namespace {
 
 using json = nlohmann::ordered_json;
-
-// Writes `text` to `file` through a temporary file, flushed to disk and then
-// renamed over the old one.
-bool writeAtomically(const std::filesystem::path& file, const std::string& text, std::string& why) {
-    const std::filesystem::path tmp = file.string() + ".tmp";
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        why = std::strerror(errno);
-        return false;
-    }
-    size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            why = std::strerror(errno);
-            ::close(fd);
-            ::unlink(tmp.c_str());
-            return false;
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return false;
-    }
-    return true;
-}
 
 std::string text(const json& j, const char* key) {
     if (!j.contains(key) || !j[key].is_string()) throw std::runtime_error(std::string("\"") + key + "\" is not a text");
@@ -159,8 +126,8 @@ void LocalNotificationService::save() {
                                   {"scheduledAt", n.scheduledAt.toText()},
                                   {"dueAt", n.dueAt.toText()}});
     std::string why;
-    if (!writeAtomically(m_file, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why))
-        Log::error("notifications: cannot save " + m_file.string() + ": " + why);
+    if (!OwnedFile::write(m_file, doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n", why))
+        Log::error("notifications: " + why);
 }
 
 void LocalNotificationService::initialize(bool cancelPending) {
