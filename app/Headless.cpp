@@ -1,6 +1,7 @@
 #include "app/Headless.h"
 
 #include <iostream>
+#include <new>
 
 #include "app/Application.h"
 #include "app/Autoplay.h"
@@ -88,7 +89,14 @@ int runValidateContent(const Options& options) {
     registerAllComponents();
     const std::string dir =
         (options.contentDir.empty() ? Application::defaultContentDir() : std::filesystem::path(options.contentDir)).string();
-    const auto problems = engine::validateContent(dir);
+    engine::ContentProblems problems;
+    try {
+        problems = engine::validateContent(dir);
+    } catch (const std::bad_alloc&) {
+        // Content too big for this machine is a problem of the content, not a crash.
+        std::cerr << "bannerroad: " << dir << ": out of memory while checking the content\n";
+        return 1;
+    }
     for (const auto& p : problems) std::cerr << p.text() << "\n";
     if (!problems.empty()) {
         std::cerr << "bannerroad: " << problems.size() << " content problem" << (problems.size() == 1 ? "" : "s")

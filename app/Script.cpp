@@ -109,14 +109,12 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
 }
 
 std::optional<Script> Script::load(const std::string& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
+    std::string text;
+    if (std::string why = engine::JsonReader::readFile(file, text); !why.empty()) {
+        error = file + ": " + why;
         return std::nullopt;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return parse(ss.str(), file, error);
+    return parse(text, file, error);
 }
 
 std::string Script::describe(const ScriptStep& s) {

@@ -298,13 +298,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::read(std::string_v
 
 std::shared_ptr<const AnimatorController> AnimatorController::load(const std::filesystem::path& file,
                                                                   ContentProblems& problems) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream buffer;
-    if (!in || !(buffer << in.rdbuf())) {
-        problems.push_back({file.string(), "", "cannot be read"});
+    std::string text;
+    if (std::string why = JsonReader::readFile(file.string(), text); !why.empty()) {
+        problems.push_back({file.string(), "", std::move(why)});
         return nullptr;
     }
-    return read(buffer.str(), file.string(), problems);
+    return read(text, file.string(), problems);
 }
 
 namespace {

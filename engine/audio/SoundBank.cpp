@@ -11,14 +11,12 @@ SoundBank::SoundBank() = default;
 SoundBank::~SoundBank() = default;
 
 bool SoundBank::loadFile(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
+    std::string text;
+    if (std::string why = JsonReader::readFile(file.string(), text); !why.empty()) {
+        error = file.string() + ": " + why;
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return loadText(ss.str(), file.string(), error);
+    return loadText(text, file.string(), error);
 }
 
 bool SoundBank::loadText(std::string_view text, const std::string& fileName, std::string& error) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <new>
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -21,13 +22,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool readText(const std::string& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    out = s.str();
-    return true;
+// The file's text, or false with its problem added.
+bool readText(const std::string& file, std::string& out, ContentProblems& problems) {
+    std::string why = JsonReader::readFile(file, out);
+    if (why.empty()) return true;
+    problems.push_back({file, "", std::move(why)});
+    return false;
 }
 
 // Known data files until their modules register rules of their own: at
@@ -285,42 +285,47 @@ ContentProblems ContentValidator::validate(const std::string& contentDir, const 
     std::vector<TemplatePtr> parsed;
     for (const std::string& rel : files) {
         const std::string file = ResourcePath::fileFor(contentDir, rel.substr(0, rel.size() - 5));
-        const FileRule* rule = nullptr;
-        for (auto it = m_fileRules.rbegin(); it != m_fileRules.rend() && !rule; ++it)
-            if (matches(it->first, rel)) rule = &it->second;
-        if (rule) {
-            ContentFile f{file, rel, {}};
-            if (!readText(file, f.text)) out.push_back({file, "", "cannot read file"});
-            else (*rule)(f, out);
-            continue;
-        }
-        const std::string resource = rel.substr(0, rel.size() - 5);
-        std::string why;
-        if (resource.rfind("scenes/", 0) == 0) {
-            const std::string name = resource.substr(7);
-            if (!ResourcePath::isValidSceneName(name, &why)) {
+        // One file too big for memory is that file's problem; the check goes on.
+        try {
+            const FileRule* rule = nullptr;
+            for (auto it = m_fileRules.rbegin(); it != m_fileRules.rend() && !rule; ++it)
+                if (matches(it->first, rel)) rule = &it->second;
+            if (rule) {
+                ContentFile f{file, rel, {}};
+                if (readText(file, f.text, out)) (*rule)(f, out);
+                continue;
+            }
+            const std::string resource = rel.substr(0, rel.size() - 5);
+            std::string why;
+            if (resource.rfind("scenes/", 0) == 0) {
+                const std::string name = resource.substr(7);
+                if (!ResourcePath::isValidSceneName(name, &why)) {
+                    out.push_back({file, "", "bad file name: " + why});
+                    continue;
+                }
+                parsed.push_back(cache.getScene(name));
+                continue;
+            }
+            if (!ResourcePath::isValid(resource, &why)) {
                 out.push_back({file, "", "bad file name: " + why});
                 continue;
             }
-            parsed.push_back(cache.getScene(name));
-            continue;
-        }
-        if (!ResourcePath::isValid(resource, &why)) {
-            out.push_back({file, "", "bad file name: " + why});
-            continue;
-        }
-        std::string text;
-        if (readText(file, text)) {
-            // Something that is JSON but no node is a data file nobody claimed.
-            nlohmann::json j;
-            ContentProblems ignored; // the template parser reports them
-            if (JsonReader(file, ignored).parse(text, j) && j.is_object() && !j.contains("name") && !j.contains("prefab") &&
-                !j.contains("components") && !j.contains("children")) {
-                out.push_back({file, "", "not a scene (those live in scenes/), a template or a data file with a registered rule"});
-                continue;
+            std::string text;
+            ContentProblems unread;  // the template parser reports them
+            if (readText(file, text, unread)) {
+                // Something that is JSON but no node is a data file nobody claimed.
+                nlohmann::json j;
+                ContentProblems ignored; // the template parser reports them
+                if (JsonReader(file, ignored).parse(text, j) && j.is_object() && !j.contains("name") && !j.contains("prefab") &&
+                    !j.contains("components") && !j.contains("children")) {
+                    out.push_back({file, "", "not a scene (those live in scenes/), a template or a data file with a registered rule"});
+                    continue;
+                }
             }
+            parsed.push_back(cache.get(resource));
+        } catch (const std::bad_alloc&) {
+            out.push_back({file, "", "out of memory while reading it"});
         }
-        parsed.push_back(cache.get(resource));
     }
 
     NameIndex index;

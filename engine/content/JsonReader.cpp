@@ -1,6 +1,8 @@
 #include "engine/content/JsonReader.h"
 
+#include <filesystem>
 #include <fstream>
+#include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -38,6 +40,13 @@ std::string lineOf(std::string_view t, std::size_t at) {
     return std::to_string(line);
 }
 
+std::string columnOf(std::string_view t, std::size_t at) {
+    const std::size_t lineStart = t.rfind('\n', at == 0 ? 0 : at - 1);
+    return std::to_string(lineStart == std::string_view::npos || at == 0 ? at + 1 : at - lineStart);
+}
+
+std::string megabytes(std::size_t bytes) { return std::to_string(bytes >> 20) + " MB"; }
+
 // The library's message without its "[json.exception.parse_error.101] " tag.
 std::string withoutTag(const char* what) {
     std::string s = what;
@@ -48,6 +57,12 @@ std::string withoutTag(const char* what) {
 
 template <class J>
 std::string parseInto(std::string_view text, J& out) {
+    if (text.size() > JsonReader::kMaxBytes)
+        return "larger than " + megabytes(JsonReader::kMaxBytes) + " (" + std::to_string(text.size()) + " bytes)";
+    // The library takes a NUL for the end of the text: whatever follows would
+    // pass unread.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos)
+        return "a NUL byte at line " + lineOf(text, nul) + ", column " + columnOf(text, nul) + " (JSON text holds none)";
     if (const std::size_t at = tooDeep(text, JsonReader::kMaxDepth); at != std::string_view::npos)
         return "nested deeper than " + std::to_string(JsonReader::kMaxDepth) + " levels (line " + lineOf(text, at) + ")";
     // Every exception type of the library ends up here, as do allocation
@@ -81,13 +96,31 @@ bool JsonReader::parse(std::string_view text, nlohmann::ordered_json& out) {
 }
 
 bool JsonReader::parseFile(const std::string& path, nlohmann::ordered_json& out) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !(text << in.rdbuf())) {
-        problem("", "cannot be read");
+    std::string text;
+    if (std::string why = readFile(path, text); !why.empty()) {
+        problem("", std::move(why));
         return false;
     }
-    return parse(text.str(), out);
+    return parse(text, out);
+}
+
+std::string JsonReader::readFile(const std::string& path, std::string& text) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return "cannot be read: it is a folder";
+    const auto size = std::filesystem::file_size(path, ec);
+    if (!ec && size > kMaxBytes) return "larger than " + megabytes(kMaxBytes) + " (" + std::to_string(size) + " bytes)";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "cannot be read";
+    try {
+        std::ostringstream s;
+        if (!(s << in.rdbuf()) && in.peek() != std::char_traits<char>::eof()) return "cannot be read";
+        text = s.str();
+    } catch (const std::bad_alloc&) {
+        return "cannot be read: out of memory";
+    }
+    // A file that grew while it was read, or one whose size cannot be told (a pipe).
+    if (text.size() > kMaxBytes) return "larger than " + megabytes(kMaxBytes);
+    return {};
 }
 
 std::string JsonReader::check(std::string_view text, nlohmann::ordered_json& out) { return parseInto(text, out); }

@@ -16,6 +16,9 @@ namespace engine {
 class JsonReader {
 public:
     static constexpr int kMaxDepth = 256;
+    // No content or data file is anywhere near this; a larger one is a
+    // problem of the file, not something to load.
+    static constexpr std::size_t kMaxBytes = 16u << 20;
 
     JsonReader(std::string file, ContentProblems& problems) : m_file(std::move(file)), m_problems(problems) {}
 
@@ -38,6 +41,9 @@ public:
     // The problem with `text`, or empty when it parses: for readers with no
     // problem list (scripts).
     static std::string check(std::string_view text, nlohmann::ordered_json& out);
+    // Reads a whole file for parsing. The problem, or empty: missing or
+    // unreadable, a folder, larger than kMaxBytes (checked before reading).
+    static std::string readFile(const std::string& path, std::string& text);
 
 private:
     std::string m_file;

@@ -512,9 +512,11 @@ std::shared_ptr<Template> TemplateParser::parseFile(const std::string& resourceP
         const bool missing = !std::filesystem::exists(file, ec);
         return failed(file, resourcePath, scene, missing ? "file not found" : "cannot read file", missing);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseText(text.str(), file, resourcePath, scene);
+    in.close();
+    std::string text;
+    if (std::string why = JsonReader::readFile(file, text); !why.empty())
+        return failed(file, resourcePath, scene, why, false);
+    return parseText(text, file, resourcePath, scene);
 }
 
 } // namespace engine

@@ -441,14 +441,12 @@ bool SpriteRasterizer::rasterize(const std::string& text, const std::string& fil
 }
 
 bool SpriteRasterizer::load(const std::string& file, std::vector<SpriteImage>& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file + ": cannot be read";
+    std::string text;
+    if (std::string why = JsonReader::readFile(file, text); !why.empty()) {
+        error = file + ": " + why;
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return rasterize(ss.str(), file, out, error);
+    return rasterize(text, file, out, error);
 }
 
 } // namespace engine

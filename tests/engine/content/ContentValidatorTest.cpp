@@ -79,6 +79,17 @@ TEST_F(ValidatorTest, ProblemsOfOnePrefabAreReportedOnce) {
     EXPECT_EQ(all.size(), 4u); // the gun's own problem, then "has errors" in each level
 }
 
+// A 200 MB prefab (sparse: it takes no disk) is refused before it is read.
+TEST_F(ValidatorTest, AFileLargerThanTheLimitIsAProblemNotALoad) {
+    files.write("Props/Huge.json", R"({"name": "Huge"})");
+    std::filesystem::resize_file(files.file("Props/Huge.json"), 200u << 20);
+    files.write("sounds.json", R"({"clips": []})");
+    std::filesystem::resize_file(files.file("sounds.json"), (16u << 20) + 1);
+    const auto found = problems();
+    EXPECT_THAT(found, ::testing::Contains(::testing::HasSubstr(files.file("Props/Huge.json") + ": larger than 16 MB")));
+    EXPECT_THAT(found, ::testing::Contains(::testing::HasSubstr(files.file("sounds.json") + ": larger than 16 MB")));
+}
+
 TEST_F(ValidatorTest, MissingFolderIsAProblem) {
     auto out = validator.validate(files.dir() + "/nowhere");
     ASSERT_EQ(out.size(), 1u);
