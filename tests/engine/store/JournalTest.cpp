@@ -376,7 +376,9 @@ TEST_P(DamagedSaveTest, KeepsEveryRowThatStillReads) {
 
 } // namespace journal_test
 
+#ifndef __EMSCRIPTEN__
 #include <sys/mount.h>
+#endif
 #include <sys/statvfs.h>
 
 #include <cerrno>
@@ -392,11 +394,17 @@ class SmallDisk {
 public:
     explicit SmallDisk(const fs::path& at) : m_at(at) {
         fs::create_directories(at);
+#ifdef __EMSCRIPTEN__
+        m_error = "the web build mounts nothing";
+#else
         if (::mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0) m_mounted = true;
         else m_error = std::strerror(errno);
+#endif
     }
     ~SmallDisk() {
+#ifndef __EMSCRIPTEN__
         if (m_mounted) ::umount2(m_at.c_str(), MNT_DETACH);
+#endif
     }
     bool mounted() const { return m_mounted; }
     const std::string& error() const { return m_error; }
