@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/JsonReader.h"
+#include "engine/ui/KeyRouting.h"
 
 using json = nlohmann::ordered_json;
 
@@ -100,6 +101,12 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (!v.is_number() || !std::isfinite(v.get<double>()) || std::fabs(v.get<double>()) > 1000)
                 return bad("\"scroll\" needs wheel notches (positive zooms in)");
             s.seconds = v.get<double>();
+        } else if (key == "key" || key == "keyDown" || key == "keyUp") {
+            s.kind = key == "key" ? K::Key : key == "keyDown" ? K::KeyDown : K::KeyUp;
+            engine::GameKey k{};
+            if (!v.is_string() || !engine::gameKeyFromName(v.get<std::string>(), k))
+                return bad("\"" + key + "\" needs a key name (" + engine::gameKeyNames() + ")");
+            s.text = v.get<std::string>();
         } else {
             return bad("unknown step \"" + key + "\"");
         }
@@ -119,6 +126,7 @@ std::optional<Script> Script::load(const std::string& file, std::string& error) 
 
 std::string Script::describe(const ScriptStep& s) {
     static const char* names[] = {"wait", "pointerDown", "pointerMove", "pointerUp", "drag", "click",
-                                  "advanceClock", "focus", "pause", "quit", "dump", "screenshot", "scroll"};
+                                  "advanceClock", "focus", "pause", "quit", "dump", "screenshot", "scroll",
+                                  "key", "keyDown", "keyUp"};
     return "step " + std::to_string(s.index) + " (" + names[static_cast<int>(s.kind)] + ")";
 }

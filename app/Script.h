@@ -7,14 +7,15 @@
 // One step of a headless script (see the README for the list).
 struct ScriptStep {
     enum class Kind {
-        Wait, PointerDown, PointerMove, PointerUp, Drag, Click, AdvanceClock, Focus, Pause, Quit, Dump, Screenshot, Scroll
+        Wait, PointerDown, PointerMove, PointerUp, Drag, Click, AdvanceClock, Focus, Pause, Quit, Dump, Screenshot, Scroll,
+        Key, KeyDown, KeyUp
     };
     Kind kind = Kind::Wait;
     double seconds = 0;         // wait, drag, advanceClock; scroll: wheel notches
     float x = 0, y = 0;         // pointer steps; drag start
     float toX = 0, toY = 0;     // drag end
     bool flag = false;          // focus, pause
-    std::string text;           // click path, dump label, screenshot file
+    std::string text;           // click path, dump label, screenshot file, key name
     size_t index = 0;           // position in the script, for messages
 };
 

@@ -10,6 +10,9 @@
 #include "app/EngineBridge.h"
 #include "app/Snapshot.h"
 #include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/ui/KeyRouting.h"
 
 using json = nlohmann::ordered_json;
 
@@ -22,6 +25,8 @@ engine::Vec2 ScriptRunner::toScreen(float x, float y) const {
 }
 
 void ScriptRunner::frame() {
+    m_pad.apply(m_app.world().system<engine::Input>(),
+                {static_cast<float>(screenWidth), static_cast<float>(screenHeight)}, kFrameSeconds, false);
     m_app.step(kFrameSeconds);
     if (frameHook) frameHook();
 }
@@ -65,6 +70,20 @@ bool ScriptRunner::runStep(const ScriptStep& s, bool& stop) {
         m_error = Script::describe(s) + ": the clock is the system clock (run headless or give --clock)";
         return false;
     case K::Scroll: bridge::scroll(w, static_cast<float>(s.seconds)); return true;
+    case K::Key:
+    case K::KeyDown:
+    case K::KeyUp: {
+        engine::GameKey k{};
+        engine::gameKeyFromName(s.text, k);
+        // A tap is held for one frame, as the shortest real press is.
+        if (s.kind != K::KeyUp) engine::routeKey(w, m_pad, k, true);
+        if (s.kind == K::Key) {
+            frame();
+            engine::routeKey(w, m_pad, k, false);
+        }
+        if (s.kind == K::KeyUp) engine::routeKey(w, m_pad, k, false);
+        return true;
+    }
     case K::Focus: w.sendApplicationFocus(s.flag); return true;
     case K::Pause: w.sendApplicationPause(s.flag); return true;
     case K::Quit:

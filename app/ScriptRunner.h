@@ -6,6 +6,7 @@
 
 #include "app/Script.h"
 #include "engine/core/Math.h"
+#include "engine/input/PadControls.h"
 
 class Application;
 
@@ -47,6 +48,7 @@ private:
 
     Application& m_app;
     Script m_script;
+    engine::PadControls m_pad; // what key steps hold: the run, the steering
     nlohmann::ordered_json m_report;
     std::string m_error;
 };

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/PauseControl.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/KeyRouting.h"
 
 namespace engine {
 
@@ -207,13 +208,18 @@ void EventPump::handle(const SDL_Event& e) {
     case SDL_KEYUP: {
         if (e.key.repeat) break;
         const bool down = e.type == SDL_KEYDOWN;
+        const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
         switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_SPACE:
-        case SDL_SCANCODE_UP: m_pad.setRun(PadControls::Run::Key, down); break;
-        case SDL_SCANCODE_LEFT:
-        case SDL_SCANCODE_A: m_pad.setSteer(PadControls::Steer::KeyLeft, down); break;
-        case SDL_SCANCODE_RIGHT:
-        case SDL_SCANCODE_D: m_pad.setSteer(PadControls::Steer::KeyRight, down); break;
+        case SDL_SCANCODE_SPACE: routeKey(m_world, m_pad, GameKey::Space, down); break;
+        case SDL_SCANCODE_UP: routeKey(m_world, m_pad, GameKey::Up, down); break;
+        case SDL_SCANCODE_DOWN: routeKey(m_world, m_pad, GameKey::Down, down); break;
+        case SDL_SCANCODE_LEFT: routeKey(m_world, m_pad, GameKey::Left, down); break;
+        case SDL_SCANCODE_RIGHT: routeKey(m_world, m_pad, GameKey::Right, down); break;
+        case SDL_SCANCODE_A: routeKey(m_world, m_pad, GameKey::SteerLeft, down); break;
+        case SDL_SCANCODE_D: routeKey(m_world, m_pad, GameKey::SteerRight, down); break;
+        case SDL_SCANCODE_TAB: routeKey(m_world, m_pad, shift ? GameKey::ShiftTab : GameKey::Tab, down); break;
+        case SDL_SCANCODE_RETURN:
+        case SDL_SCANCODE_KP_ENTER: routeKey(m_world, m_pad, GameKey::Enter, down); break;
         case SDL_SCANCODE_ESCAPE:
         case SDL_SCANCODE_AC_BACK:
             if (down) changingPause([](PauseControl& p) { p.back(); });
@@ -241,9 +247,11 @@ void EventPump::handle(const SDL_Event& e) {
     case SDL_CONTROLLERBUTTONUP: {
         const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
         switch (e.cbutton.button) {
-        case SDL_CONTROLLER_BUTTON_A: m_pad.setRun(PadControls::Run::PadButton, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: m_pad.setSteer(PadControls::Steer::PadLeft, down); break;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: m_pad.setSteer(PadControls::Steer::PadRight, down); break;
+        case SDL_CONTROLLER_BUTTON_A: routeKey(m_world, m_pad, GameKey::PadA, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: routeKey(m_world, m_pad, GameKey::PadLeft, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: routeKey(m_world, m_pad, GameKey::PadRight, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: routeKey(m_world, m_pad, GameKey::PadUp, down); break;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: routeKey(m_world, m_pad, GameKey::PadDown, down); break;
         case SDL_CONTROLLER_BUTTON_B:
             if (down) changingPause([](PauseControl& p) { p.back(); });
             break;

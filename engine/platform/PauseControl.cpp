@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/UiSystem.h"
 
 namespace engine {
@@ -59,21 +60,7 @@ void PauseControl::back() {
     if (!pressBackButton()) set(Reason::Player, true);
 }
 
-bool PauseControl::pressBackButton() {
-    std::vector<GameObject*> found;
-    m_world.forEachObject([&](GameObject& o) {
-        if (!o.activeInHierarchy() || !o.getComponent<Button>()) return;
-        for (const char* name : kBackButtons)
-            if (o.name() == name) found.push_back(&o);
-    });
-    // Later in the hierarchy draws over earlier; clickObject refuses one that
-    // is covered, hidden or not interactable, so the first it takes is on top.
-    UiSystem& ui = m_world.system<UiSystem>();
-    std::string why;
-    for (auto it = found.rbegin(); it != found.rend(); ++it)
-        if (ui.clickObject(**it, why)) return true;
-    return false;
-}
+bool PauseControl::pressBackButton() { return m_world.system<KeyFocus>().pressBack(); }
 
 void PauseControl::showPanel(bool show) {
     if (!show) {

@@ -20,8 +20,9 @@ class World;
 // for the player.
 //
 // Escape ("back") resumes a player's pause; otherwise it presses the
-// topmost shown, uncovered button named as a closing button (kBackButtons:
-// a pop-up's close, the base map's way back), as a click would; with none,
+// topmost shown, uncovered way back (KeyFocus::pressBack: a button marked
+// `back`, such as a result panel's way on, or named as a closing one: a
+// pop-up's close, the base map's way back), as a click would; with none,
 // it pauses.
 class PauseControl {
 public:

@@ -14,7 +14,9 @@ void Button::describe(TypeBuilder<Button>& t) {
         .field("normalColor", &Button::normalColor)
         .field("pressedColor", &Button::pressedColor)
         .field("disabledColor", &Button::disabledColor)
-        .field("onClick", &Button::onClick);
+        .field("onClick", &Button::onClick)
+        .field("navigable", &Button::navigable)
+        .field("back", &Button::back);
     t.op("setInteractable", &Button::setInteractable).op("click", &Button::click);
     t.rule([](const Button& b, RuleReport& r) {
         for (size_t i = 0; i < b.onClick.size(); ++i)

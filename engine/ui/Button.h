@@ -26,6 +26,10 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     std::vector<ButtonCall> onClick;
     Action<> onClickAction;
+    // Keys and pads: false keeps the focus off it (a hold area, not a button);
+    // `back` makes it its panel's way back for Escape and the pad's B.
+    bool navigable = true;
+    bool back = false;
 
     static void describe(TypeBuilder<Button>& t);
 

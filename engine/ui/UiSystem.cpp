@@ -399,8 +399,7 @@ bool UiSystem::click(std::string_view path, std::string& error) {
     return clickObject(*o, error);
 }
 
-bool UiSystem::clickObject(GameObject& o, std::string& error) {
-    layout();
+bool UiSystem::reachable(GameObject& o, Vec2& centreOut, std::string& error) {
     const std::string name = o.path();
     if (!o.activeInHierarchy()) {
         const GameObject* off = &o;
@@ -432,7 +431,7 @@ bool UiSystem::clickObject(GameObject& o, std::string& error) {
         return false;
     }
     const UiRect r = localRectOf(o);
-    const Vec2 centre = uiWorldToScreen(o, o.transform().transformPoint(Vec3(r.center(), 0.0f)));
+    const Vec2 centre = centreOut = uiWorldToScreen(o, o.transform().transformPoint(Vec3(r.center(), 0.0f)));
     if (!(centre.x >= 0 && centre.y >= 0 && centre.x <= m_screen->width() && centre.y <= m_screen->height())) {
         error = name + " is off screen (its centre is at " + pointText(centre) + ")";
         return false;
@@ -444,6 +443,14 @@ bool UiSystem::clickObject(GameObject& o, std::string& error) {
                 " at " + pointText(centre);
         return false;
     }
+    return true;
+}
+
+bool UiSystem::clickObject(GameObject& o, std::string& error) {
+    layout();
+    Vec2 centre{0.0f};
+    if (!reachable(o, centre, error)) return false;
+    const Handler h = handlerFor(&o);
     const PointerEvent e{centre, centre, Vec2(0.0f), h.object};
     send(*h.object, kDown, e);
     if (!h.object->activeInHierarchy()) return true; // hidden by its own press

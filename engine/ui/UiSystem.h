@@ -62,6 +62,10 @@ public:
     // when the object is hidden, not on a canvas, not interactable, off
     // screen, or covered at its centre by something else; nothing is sent then.
     bool clickObject(GameObject& target, std::string& error);
+    // Whether clickObject would press it, with its centre in screen pixels;
+    // sends nothing.
+    bool reachable(GameObject& target, Vec2& centre, std::string& error);
+    const std::vector<Button*>& buttons() const { return m_buttons; }
     // The same for an object found by name or path (inactive objects too).
     bool click(std::string_view path, std::string& error);
 

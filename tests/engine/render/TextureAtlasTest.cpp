@@ -73,7 +73,8 @@ TEST(TextureAtlas, GrowsToTakeTheGameSpritesAndLeaveRoomForGlyphs) {
     for (int i = 0; i < 95; ++i) ASSERT_TRUE(atlas.addImage(40, 44, small.data(), r)) << "small glyph " << i;
     for (int i = 0; i < 95 + 50; ++i) ASSERT_TRUE(atlas.addImage(76, 80, large.data(), r)) << "large glyph " << i;
     // A texture coordinate is a fraction of each side.
-    EXPECT_FLOAT_EQ(r.v1 - r.v0, 80.0f / static_cast<float>(height));
+    // (Differences of coordinates near 1 carry the rounding of both.)
+    EXPECT_NEAR(r.v1 - r.v0, 80.0f / static_cast<float>(height), 1e-6f);
     EXPECT_FLOAT_EQ(r.u1 - r.u0, 76.0f / 2048.0f);
 }
 
