@@ -71,6 +71,7 @@ void TemplateCache::clear() {
     std::lock_guard lock(m_mutex);
     m_templates.clear();
     m_kept.reset();
+    m_keptKeys.clear();
 }
 
 void TemplateCache::advance(double seconds) {
@@ -86,6 +87,20 @@ double TemplateCache::now() const {
 void TemplateCache::keep(TemplatePtr scene) {
     std::lock_guard lock(m_mutex);
     m_kept = std::move(scene);
+    // The closure is taken now, while the scene's prefabs are all cached,
+    // so trimming later allocates nothing.
+    m_keptKeys.clear();
+    if (!m_kept) return;
+    std::vector<const Template*> todo{m_kept.get()};
+    m_keptKeys.insert((m_kept->isScene() ? "scene:" : "") + m_kept->resourcePath());
+    while (!todo.empty()) {
+        const Template* t = todo.back();
+        todo.pop_back();
+        for (const std::string& p : t->prefabs()) {
+            if (!m_keptKeys.insert(p).second) continue;
+            if (auto it = m_templates.find(p); it != m_templates.end()) todo.push_back(it->second.t.get());
+        }
+    }
 }
 
 bool TemplateCache::contains(std::string_view resourcePath) const {
@@ -95,22 +110,9 @@ bool TemplateCache::contains(std::string_view resourcePath) const {
 
 size_t TemplateCache::trim(double unusedFor) {
     std::lock_guard lock(m_mutex);
-    std::unordered_set<std::string> kept;
-    if (m_kept) {
-        std::vector<const Template*> todo{m_kept.get()};
-        kept.insert((m_kept->isScene() ? "scene:" : "") + m_kept->resourcePath());
-        while (!todo.empty()) {
-            const Template* t = todo.back();
-            todo.pop_back();
-            for (const std::string& p : t->prefabs()) {
-                if (!kept.insert(p).second) continue;
-                if (auto it = m_templates.find(p); it != m_templates.end()) todo.push_back(it->second.t.get());
-            }
-        }
-    }
     size_t dropped = 0;
     for (auto it = m_templates.begin(); it != m_templates.end();) {
-        if (m_now - it->second.lastUse > unusedFor && !kept.count(it->first)) {
+        if (m_now - it->second.lastUse > unusedFor && !m_keptKeys.count(it->first)) {
             it = m_templates.erase(it);
             ++dropped;
         } else {

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/content/Template.h"
@@ -64,6 +65,7 @@ private:
     std::unordered_map<std::string, Entry> m_templates;
     double m_now = 0;
     TemplatePtr m_kept;
+    std::unordered_set<std::string> m_keptKeys; // it and the prefabs it is built of
 };
 
 } // namespace engine
