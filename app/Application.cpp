@@ -11,6 +11,8 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "game/core/CollisionLayers.h"
 #include "engine/core/Log.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
@@ -87,6 +89,7 @@ bool Application::start(std::string& error) {
         return false;
     }
     m_world->system<engine::Content>().setContentDir(m_contentDir.string());
+    setCollisionLayers(m_world->system<engine::PhysicsSystem>());
     // Missing or broken sounds are logged and the game plays on silent.
     std::string soundError;
     auto& bank = m_world->system<engine::AudioSystem>().bank();

@@ -2,6 +2,7 @@
 // The run scene of level 1 with a crowd of 150 members running, leaning and
 // shooting, and 60 crowd bullets kept in flight: the busiest frame a run
 // reaches on the track. Built on the real application and content, headless.
+// Larger crowds (and their bullets) for the scaling benchmark.
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -24,6 +25,9 @@ class CrowdScene {
 public:
     static constexpr int kMembers = 150;
     static constexpr int kBullets = 60;
+    explicit CrowdScene(int crowd = kMembers, int shots = kBullets) : members(crowd), bulletsKept(shots) {}
+    const int members;
+    const int bulletsKept;
 
     std::unique_ptr<Application> app;
     std::vector<eventShooting*> guns;
@@ -69,7 +73,7 @@ public:
         target = w.createObject("BenchTarget", &carrier->transform());
         target->transform().setLocalPosition({0, 1, 30});
         const engine::Vec3 base = carrier->transform().position();
-        for (int i = 1; i < kMembers; ++i) {
+        for (int i = 1; i < members; ++i) {
             auto* o = w.system<engine::Content>().instantiate("Prefabs/Ally", &run->gameObject().transform());
             const float x = (static_cast<float>(i % 12) - 5.5f) * 0.7f;
             const float z = -static_cast<float>(i / 12) * 0.7f;
@@ -82,7 +86,7 @@ public:
                 guns.push_back(gun);
             }
         bullets = poolManager::Instance()->getPoolByType(PoolObjectType::BulletPlayer)->contaier.get();
-        if (static_cast<int>(guns.size()) != kMembers) {
+        if (static_cast<int>(guns.size()) != members) {
             error = "crowd of " + std::to_string(guns.size());
             return false;
         }
@@ -101,9 +105,9 @@ public:
         engine::Input& in = app->world().system<engine::Input>();
         const float sway = (frame / 40) % 2 ? 1.0f : -1.0f;
         in.pointerMove({540.0f + sway * 200.0f, 1400.0f});
-        for (int n = inFlight(); n < kBullets; ++n) {
+        for (int n = inFlight(); n < bulletsKept; ++n) {
             guns[static_cast<size_t>(nextGun)]->shooting();
-            nextGun = (nextGun + 1) % kMembers;
+            nextGun = (nextGun + 1) % members;
         }
         app->step(1.0 / 60.0);
         // Back to the start before the road ends, so the run never ends.

@@ -7,6 +7,7 @@
 #include "CountingAllocator.h"
 #include "CrowdScene.h"
 #include "engine/frame/FrameBuilder.h"
+#include "engine/physics/PhysicsSystem.h"
 
 namespace {
 
@@ -17,6 +18,22 @@ void BM_RunFrameCrowd150(benchmark::State& state) {
     state.counters["bullets"] = static_cast<double>(scene.inFlight());
 }
 BENCHMARK(BM_RunFrameCrowd150)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// How the frame grows with the crowd: N members and 0.4 bullets a member in
+// flight. `per_member` is the frame's time divided by N; a step that grows
+// linearly keeps it flat (the bullets once met each other: quadratic).
+void BM_RunFrameCrowdScale(benchmark::State& state) {
+    const int members = static_cast<int>(state.range(0));
+    CrowdScene scene(members, members * 2 / 5);
+    if (!stepCountingAllocations(state, scene, true)) return;
+    state.counters["bullets"] = static_cast<double>(scene.inFlight());
+    state.counters["per_member"] = benchmark::Counter(static_cast<double>(members),
+                                                      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const auto& stats = scene.app->world().system<engine::PhysicsSystem>().lastStepStats();
+    state.counters["overlaps"] = static_cast<double>(stats.overlaps);
+    state.counters["candidates"] = static_cast<double>(stats.candidatePairs);
+}
+BENCHMARK(BM_RunFrameCrowdScale)->Arg(150)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same frame's draw lists, as the renderer builds them before any GL call:
 // batched meshes, shadows, particles and the interface's items (no window).

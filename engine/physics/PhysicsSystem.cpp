@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/World.h"
@@ -43,7 +44,19 @@ PhysicsSystem::PhysicsSystem(World& world) : m_world(world) {
     m_bodies.reserve(64);
     for (auto& t : m_pairs) t.assign(1024, 0);
     m_bodyMap.assign(64, {nullptr, nullptr});
+    std::fill(std::begin(m_layerMasks), std::end(m_layerMasks), ~uint32_t{0});
+    m_layerStart.assign(kLayers + 1, 0);
 }
+
+void PhysicsSystem::setLayersMeet(int a, int b, bool meet) {
+    const auto la = static_cast<size_t>(layerIndex(a)), lb = static_cast<size_t>(layerIndex(b));
+    const uint32_t bitA = 1u << la, bitB = 1u << lb;
+    m_layerMasks[la] = meet ? m_layerMasks[la] | bitB : m_layerMasks[la] & ~bitB;
+    m_layerMasks[lb] = meet ? m_layerMasks[lb] | bitA : m_layerMasks[lb] & ~bitA;
+    m_staticsDirty = true; // the lanes' entries carry what they meet
+}
+
+bool PhysicsSystem::layersMeet(int a, int b) const { return (layerMask(a) >> layerIndex(b)) & 1u; }
 
 PhysicsSystem::~PhysicsSystem() {
     for (auto& p : m_proxies)
@@ -242,6 +255,10 @@ void PhysicsSystem::refreshProxies() {
         }
         const bool pending = base.pendingDestroy || c->gameObject().isPendingDestroy();
         p.trigger = c->isTrigger;
+        if (const auto layer = static_cast<uint8_t>(layerIndex(c->gameObject().layer())); layer != p.layer) {
+            p.layer = layer;
+            if (p.inStatics) m_staticsDirty = true;
+        }
         const Vec4 dims = c->dimensions();
         const bool wasBuilt = p.built;
         const bool moved = !p.built || std::max(base.stamp, t.poseStamp()) > p.builtAt;
@@ -286,7 +303,7 @@ void PhysicsSystem::refreshProxies() {
         if (inLanes != p.inStatics || (inLanes && rebuilt)) m_staticsDirty = true;
         const bool inSap = body || p.moving;
         if (inSap && !p.inSap) {
-            m_sap.push_back(SapEntry{0, 0, 0, 0, 0, 0, slot, 0});
+            m_sap.push_back(SapEntry{0, 0, 0, 0, 0, 0, slot, 0, 1, ~0u});
             p.inSap = true;
             ++m_addedSinceSort;
         } else if (!inSap && p.inSap) {
@@ -316,6 +333,8 @@ void PhysicsSystem::refreshSap() {
         e.minZ = b.min.z;
         e.maxZ = b.max.z;
         e.flags = (p.valid ? kValid : 0) | (p.body ? kBody : 0);
+        e.layerBit = 1u << p.layer;
+        e.meets = m_layerMasks[p.layer];
     }
 }
 
@@ -389,7 +408,9 @@ void PhysicsSystem::rebuildStatics() {
     for (uint32_t slot : m_staticOrder) {
         const Bounds& b = m_proxies[slot].bounds;
         const int lo = laneOf(b.min.x);
-        const SapEntry e{b.min.z, b.max.z, b.min.x, b.max.x, b.min.y, b.max.y, slot, static_cast<uint32_t>(lo)};
+        const uint8_t layer = m_proxies[slot].layer;
+        const SapEntry e{b.min.z,      b.max.z, b.min.x, b.max.x, b.min.y, b.max.y, slot, static_cast<uint32_t>(lo),
+                         1u << layer, m_layerMasks[layer]};
         for (int l = lo, hi = laneOf(b.max.x); l <= hi; ++l) {
             m_lanes[fill[static_cast<size_t>(l)]++] = e;
             m_laneReach[static_cast<size_t>(l)] = std::max(m_laneReach[static_cast<size_t>(l)], b.max.z - b.min.z);
@@ -465,6 +486,7 @@ void PhysicsSystem::sweep() {
     m_contacts.clear();
     size_t candidates = 0, narrow = 0;
     auto test = [&](const SapEntry& e, const SapEntry& f) {
+        if (!(e.meets & f.layerBit)) return;
         ++candidates;
         // Not short-circuited: one well-predicted branch instead of four random ones.
         const bool apart = (f.maxX < e.minX) | (f.minX > e.maxX) | (f.maxY < e.minY) | (f.minY > e.maxY);
@@ -483,16 +505,9 @@ void PhysicsSystem::sweep() {
         const Proxy& hi = aFirst ? B : A;
         m_contacts.push_back(Contact{lo.serial, hi.serial, Ref<Collider>(lo.collider), Ref<Collider>(hi.collider), trigger});
     };
+    sweepBodies(test);
     const SapEntry* sap = m_sap.data();
     const size_t n = m_sap.size();
-    // Bodies against bodies and against static colliders on the move: along
-    // z. Two static colliders never meet.
-    for (size_t i = 0; i < n; ++i) {
-        const SapEntry& e = sap[i];
-        if (!(e.flags & kValid)) continue;
-        for (size_t j = i + 1; j < n && sap[j].minZ <= e.maxZ; ++j)
-            if ((sap[j].flags & kValid) && ((e.flags | sap[j].flags) & kBody)) test(e, sap[j]);
-    }
     // Bodies against static colliders: in each lane a body spans, from the
     // first static collider that can still reach it. The bodies come in
     // order of minZ, so each lane's start only moves forward. A pair sharing
@@ -525,6 +540,68 @@ void PhysicsSystem::sweep() {
     m_stats.narrowTests = narrow;
     m_stats.overlaps = m_pairCount[cur];
     m_stats.contacts = m_contacts.size();
+}
+
+// Bodies against bodies and against static colliders on the move: along z.
+// Two static colliders never meet. When some of the layers present do not
+// meet (bullets and bullets), each group of a layer is swept against the
+// groups it meets only, so a thousand bullets in one clump cost no pairs.
+template <class Test>
+void PhysicsSystem::sweepBodies(Test& test) {
+    auto meet = [](const SapEntry& e, const SapEntry& f) {
+        return (f.flags & kValid) && ((e.flags | f.flags) & kBody);
+    };
+    auto self = [&](const SapEntry* list, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            const SapEntry& e = list[i];
+            if (!(e.flags & kValid)) continue;
+            for (size_t j = i + 1; j < n && list[j].minZ <= e.maxZ; ++j)
+                if (meet(e, list[j])) test(e, list[j]);
+        }
+    };
+    uint32_t present = 0;
+    for (const SapEntry& e : m_sap) present |= e.layerBit;
+    bool allMeet = true;
+    for (uint32_t rest = present; rest && allMeet; rest &= rest - 1)
+        allMeet = (m_layerMasks[std::countr_zero(rest)] & present) == present;
+    if (allMeet) {
+        self(m_sap.data(), m_sap.size());
+        return;
+    }
+    // Grouped by layer, each group still in the order of minZ.
+    std::fill(m_layerStart.begin(), m_layerStart.end(), 0);
+    for (const SapEntry& e : m_sap) ++m_layerStart[static_cast<size_t>(std::countr_zero(e.layerBit)) + 1];
+    for (size_t l = 0; l < kLayers; ++l) m_layerStart[l + 1] += m_layerStart[l];
+    m_byLayer.resize(m_sap.size());
+    uint32_t fill[kLayers];
+    std::copy(m_layerStart.begin(), m_layerStart.end() - 1, fill);
+    for (const SapEntry& e : m_sap) m_byLayer[fill[std::countr_zero(e.layerBit)]++] = e;
+    auto less = [](const SapEntry& x, const SapEntry& y) {
+        return x.minZ < y.minZ || (x.minZ == y.minZ && x.proxy < y.proxy);
+    };
+    const SapEntry* all = m_byLayer.data();
+    for (uint32_t as = present; as; as &= as - 1) {
+        const auto a = static_cast<size_t>(std::countr_zero(as));
+        const SapEntry* A = all + m_layerStart[a];
+        const size_t nA = m_layerStart[a + 1] - m_layerStart[a];
+        if (m_layerMasks[a] & (1u << a)) self(A, nA);
+        // The other groups it meets, each pair of groups once: merged in
+        // order of minZ, each entry meets the later entries of the other group.
+        for (uint32_t bs = present & m_layerMasks[a] & ~((2u << a) - 1); bs; bs &= bs - 1) {
+            const auto b = static_cast<size_t>(std::countr_zero(bs));
+            const SapEntry* B = all + m_layerStart[b];
+            const size_t nB = m_layerStart[b + 1] - m_layerStart[b];
+            size_t ia = 0, ib = 0;
+            while (ia < nA && ib < nB) {
+                const bool fromA = less(A[ia], B[ib]);
+                const SapEntry& e = fromA ? A[ia++] : B[ib++];
+                if (!(e.flags & kValid)) continue;
+                const SapEntry* other = fromA ? B : A;
+                for (size_t k = fromA ? ib : ia, n = fromA ? nB : nA; k < n && other[k].minZ <= e.maxZ; ++k)
+                    if (meet(e, other[k])) test(e, other[k]);
+            }
+        }
+    }
 }
 
 bool PhysicsSystem::takesPart(const Collider& c) const {

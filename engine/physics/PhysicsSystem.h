@@ -29,8 +29,8 @@ class World;
 // the static colliders of its own lanes. A static collider that keeps moving
 // (a swinging hazard) is sorted with the bodies instead until it has been
 // still for a while, so it does not rebuild the lanes every step. Only pairs whose bounds meet, at
-// least one of which belongs to a rigid body, and not both to the same body,
-// get the exact shape test. Overlapping
+// least one of which belongs to a rigid body, not both to the same body, and
+// whose layers meet (see setLayersMeet), get the exact shape test. Overlapping
 // pairs are remembered; a pair that was not overlapping in the previous step
 // is a new contact: a trigger contact when either side is a trigger, else a
 // solid contact. Contacts are collected first and delivered after the
@@ -50,6 +50,17 @@ public:
     // Pulls bodies that are neither kinematic nor asleep, when they use it.
     Vec3 gravity{0.0f, -9.81f, 0.0f};
 
+    // Collision layers: a collider is on its object's layer (0 to 31; any
+    // other number counts as 0), and two colliders are tested against each
+    // other only when their layers meet. Every pair of layers meets until
+    // the game says otherwise; the matrix is symmetric. Queries ignore it.
+    static constexpr int kLayers = 32;
+    void setLayersMeet(int a, int b, bool meet);
+    bool layersMeet(int a, int b) const;
+    // The layers `layer` meets, one bit each.
+    uint32_t layerMask(int layer) const { return m_layerMasks[static_cast<size_t>(layerIndex(layer))]; }
+    static int layerIndex(int layer) { return layer >= 0 && layer < kLayers ? layer : 0; }
+
     // Queries read the transforms as they stand now. Results are in the
     // order the colliders were enabled.
     std::vector<Collider*> overlapPoint(const Vec3& point, bool includeTriggers = true) const;
@@ -66,7 +77,7 @@ public:
 
     struct Stats {
         size_t colliders = 0;      // taking part in the last step
-        size_t candidatePairs = 0; // z intervals met (in a shared lane, for a static side), one side a body
+        size_t candidatePairs = 0; // z intervals met (in a shared lane, for a static side), one side a body, layers meeting
         size_t narrowTests = 0;    // bounds met too
         size_t overlaps = 0;       // pairs overlapping after the step
         size_t contacts = 0;       // new contacts raised
@@ -90,6 +101,7 @@ private:
         Vec4 builtDimensions{0.0f};
         bool built = false;
         bool trigger = false;
+        uint8_t layer = 0;
         bool valid = false;
         bool inSap = false;     // among the body entries
         bool inStatics = false; // in the static lanes
@@ -100,6 +112,8 @@ private:
         float minZ, maxZ, minX, maxX, minY, maxY;
         uint32_t proxy;
         uint32_t flags;
+        uint32_t layerBit; // 1 << the collider's layer
+        uint32_t meets;    // the layers it meets
     };
     struct Contact {
         uint64_t first, second; // serials, lower first
@@ -129,6 +143,8 @@ private:
     void sortSap();
     void rebuildStatics();
     void sweep();
+    template <class Test>
+    void sweepBodies(Test& test);
     void deliver();
     void deliverTo(Collider& self, const Ref<Collider>& other, bool trigger);
     static Pose poseOf(const Transform& t);
@@ -149,6 +165,9 @@ private:
     std::vector<uint32_t> m_free;        // slots ready for reuse
     std::vector<uint32_t> m_pendingFree; // freed since the last step; reused after the next
     std::vector<SapEntry> m_sap;         // the bodies' colliders, sorted by minZ
+    std::vector<SapEntry> m_byLayer;     // the same, grouped by layer (each group by minZ)
+    std::vector<uint32_t> m_layerStart;  // group l is m_byLayer[m_layerStart[l] .. m_layerStart[l + 1])
+    uint32_t m_layerMasks[kLayers];
     // Static colliders: in order of minZ, and in lanes across x (lane l holds
     // m_lanes[m_laneStart[l] .. m_laneStart[l + 1]), sorted by minZ; an entry's
     // flags hold its first lane, and m_laneReach the longest z extent of a lane).

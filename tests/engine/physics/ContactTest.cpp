@@ -467,5 +467,119 @@ TEST_F(PhysicsTest, OverlapsMatchEveryPairTestedByHand) {
     }
 }
 
+// ---- collision layers -------------------------------------------------------------
+
+struct LayerCase {
+    const char* name;
+    int a, b;
+    bool bothBodies; // else b is a static collider (met through the lanes)
+    bool contact;
+};
+
+class LayerRule : public PhysicsTest, public ::testing::WithParamInterface<LayerCase> {};
+
+// Layer 1 meets neither itself nor layer 2; every other pair meets.
+TEST_P(LayerRule, APairMeetsOnlyWhenItsLayersDo) {
+    const LayerCase& c = GetParam();
+    auto& physics = world.system<engine::PhysicsSystem>();
+    physics.setLayersMeet(1, 1, false);
+    physics.setLayersMeet(2, 1, false);
+    GameObject* a = object("a", {0, 0, 0});
+    GameObject* b = object("b", {0.5f, 0, 0});
+    a->setLayer(c.a);
+    b->setLayer(c.b);
+    sphere(a, 0.5f, true);
+    sphere(b, 0.5f, true);
+    body(a);
+    if (c.bothBodies) body(b);
+    step(2);
+    EXPECT_EQ(take().size(), c.contact ? 2u : 0u);
+    EXPECT_EQ(physics.wereOverlapping(*a->getComponent<Collider>(), *b->getComponent<Collider>()), c.contact);
+    EXPECT_EQ(physics.layersMeet(c.a, c.b), c.contact);
+    EXPECT_EQ(physics.layersMeet(c.b, c.a), c.contact);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, LayerRule,
+    ::testing::Values(LayerCase{"DefaultBodies", 0, 0, true, true}, LayerCase{"DefaultStatic", 0, 0, false, true},
+                      LayerCase{"OneAndDefault", 1, 0, true, true}, LayerCase{"DefaultAndOneStatic", 0, 1, false, true},
+                      LayerCase{"OneAndOne", 1, 1, true, false}, LayerCase{"OneAndOneStatic", 1, 1, false, false},
+                      LayerCase{"OneAndTwo", 1, 2, true, false}, LayerCase{"TwoAndOneStatic", 2, 1, false, false},
+                      LayerCase{"TwoAndTwo", 2, 2, true, true}, LayerCase{"ThirtyOneAndOne", 31, 1, true, true},
+                      LayerCase{"BeyondTheLayersIsDefault", 40, 1, true, true},
+                      LayerCase{"NegativeIsDefault", -3, 1, false, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A collider takes its object's layer at every step: moved off a layer that
+// meets, its overlap ends; moved back, a new contact begins.
+TEST_F(PhysicsTest, ChangingAnObjectsLayerChangesWhatItMeets) {
+    auto& physics = world.system<engine::PhysicsSystem>();
+    physics.setLayersMeet(3, 4, false);
+    GameObject* mover = object("mover", {0, 0, 0});
+    sphere(mover, 0.5f, true);
+    body(mover);
+    mover->setLayer(3);
+    GameObject* pad = object("pad", {0.5f, 0, 0});
+    box(pad, Vec3(1), true);
+    step();
+    EXPECT_EQ(take(), (Lines{"mover trigger pad", "pad trigger mover"}));
+    pad->setLayer(4);
+    step();
+    EXPECT_FALSE(physics.wereOverlapping(*mover->getComponent<Collider>(), *pad->getComponent<Collider>()));
+    pad->setLayer(0);
+    step();
+    EXPECT_EQ(take(), (Lines{"mover trigger pad", "pad trigger mover"}));
+    physics.setLayersMeet(3, 0, false); // the matrix itself changing counts too
+    step();
+    EXPECT_FALSE(physics.wereOverlapping(*mover->getComponent<Collider>(), *pad->getComponent<Collider>()));
+}
+
+// The same by hand with layers: bodies and statics on four layers, one that
+// meets nothing of its own (a clump of bullets) and a pair that never meets.
+TEST_F(PhysicsTest, OverlapsMatchEveryPairTestedByHandOnLayers) {
+    engine::Random rnd(5);
+    auto& physics = world.system<engine::PhysicsSystem>();
+    physics.setLayersMeet(3, 3, false);
+    physics.setLayersMeet(3, 0, false);
+    physics.setLayersMeet(1, 2, false);
+    std::vector<Collider*> statics, movers;
+    for (int i = 0; i < 200; ++i) {
+        GameObject* o = world.createObject("s");
+        o->transform().setPosition({rnd.range(-20.0f, 20.0f), 0, rnd.range(0.0f, 40.0f)});
+        o->setLayer(i % 4);
+        statics.push_back(box(o, {rnd.range(0.5f, 3.0f), 1.0f, rnd.range(0.5f, 3.0f)}, true));
+    }
+    for (int i = 0; i < 120; ++i) {
+        GameObject* m = world.createObject("m");
+        m->setLayer(i % 3 == 0 ? 3 : i % 4);
+        sphere(m, rnd.range(0.3f, 1.0f), true);
+        body(m)->isKinematic = true;
+        movers.push_back(m->getComponent<Collider>());
+    }
+    for (int round = 0; round < 5; ++round) {
+        for (Collider* m : movers) // a third of them packed into a clump
+            m->transform().setPosition(m->gameObject().layer() == 3 && round % 2 == 0
+                                           ? Vec3(rnd.range(-1.0f, 1.0f), 0, rnd.range(10.0f, 12.0f))
+                                           : Vec3(rnd.range(-22.0f, 22.0f), 0, rnd.range(-2.0f, 42.0f)));
+        if (round == 3)
+            for (size_t i = 0; i < statics.size(); i += 3) statics[i]->gameObject().setLayer((i / 3) % 4);
+        step();
+        std::vector<Collider*> all = movers;
+        all.insert(all.end(), statics.begin(), statics.end());
+        size_t expected = 0, mismatches = 0;
+        for (size_t i = 0; i < movers.size(); ++i)
+            for (size_t j = i + 1; j < all.size(); ++j) {
+                const bool hand = engine::WorldShape::overlap(all[i]->worldShape(), all[j]->worldShape()) &&
+                                  physics.layersMeet(all[i]->gameObject().layer(), all[j]->gameObject().layer());
+                expected += hand;
+                if (hand != physics.wereOverlapping(*all[i], *all[j]) && ++mismatches <= 3)
+                    ADD_FAILURE() << "round " << round << ": " << i << " and " << j << (hand ? " overlap" : " do not overlap");
+            }
+        EXPECT_EQ(mismatches, 0u) << "round " << round;
+        EXPECT_EQ(physics.lastStepStats().overlaps, expected) << "round " << round;
+        EXPECT_GT(expected, 20u) << "round " << round;
+    }
+}
+
 } // namespace
 } // namespace physics_test
