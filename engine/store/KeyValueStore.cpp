@@ -273,13 +273,16 @@ void keysOnPage(const unsigned char* page, std::size_t size, std::size_t usable,
             local = minLocal + (payload - minLocal) % (usable - 4);
             if (local > maxLocal) local = minLocal;
         }
+        // Sizes read from a damaged page may be anything: compare them as
+        // counts before any pointer moves by them.
         const unsigned char* record = p;
-        const unsigned char* recordEnd = std::min(end, record + local);
+        const unsigned char* recordEnd = record + std::min<std::uint64_t>(local, static_cast<std::uint64_t>(end - record));
         if (!readVarint(p, recordEnd, headerSize) || !readVarint(p, recordEnd, serial)) continue;
         if (serial < 13 || serial % 2 == 0) continue;  // the key is text
         const std::uint64_t length = (serial - 13) / 2;
+        const auto room = static_cast<std::uint64_t>(recordEnd - record);
+        if (headerSize > room || length > room - headerSize) continue;  // not all on this page
         const unsigned char* key = record + headerSize;
-        if (headerSize > local || key + length > recordEnd) continue;  // not all on this page
         out.emplace(reinterpret_cast<const char*>(key), static_cast<std::size_t>(length));
     }
 }
