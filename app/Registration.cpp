@@ -7,6 +7,7 @@
 #include "engine/audio/SoundBank.h"
 #include "engine/content/ComponentRegistry.h"
 #include "engine/content/ContentValidator.h"
+#include "engine/core/KeptStatic.h"
 #include "engine/particles/ParticleComponents.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/tween/TweenRegistration.h"
@@ -16,6 +17,7 @@
 #include "game/combat/CombatModule.h"
 #include "game/construction/ConstructionModule.h"
 #include "game/core/CoreModule.h"
+#include "game/core/Profile.h"
 #include "game/meta/MetaModule.h"
 #include "game/run/RunModule.h"
 #include "game/siege/SiegeModule.h"
@@ -53,11 +55,6 @@ void registerAllComponents() {
 }
 
 void resetGameStatics() {
-    CoreModule::resetStatics();
-    RunModule::resetStatics();
-    CombatModule::resetStatics();
-    SiegeModule::resetStatics();
-    UiModule::resetStatics();
-    MetaModule::resetStatics();
-    ConstructionModule::resetStatics();
+    engine::KeptStatics::resetAll(); // slots, counters and flags: each put itself on the list where declared
+    profile::reset();                // the stored counters: their own table of keys and defaults
 }

@@ -1,6 +1,14 @@
 #pragma once
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <typeinfo>
+
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/KeptStatic.h"
 #include "engine/core/Ref.h"
 #include "engine/core/World.h"
 
@@ -16,15 +24,66 @@ enum class Duplicate {
 // Whether the holder's object survives scene changes.
 enum class Lifetime { Scene, AcrossScenes };
 
-// Claims a static single-instance slot (`instance`, `instancerManager`, ...)
-// for `self`. Call it from the lifecycle step the class names for its claim:
-// awake() for "when created", start() for "when first enabled", onEnable() for
-// "each time it becomes active". Returns whether `self` holds the slot; a
-// removed duplicate is disabled at once, so its start, updates and
-// application messages never run (the object itself goes at the frame's end).
+// The lifecycle step in which a class claims its slot.
+enum class ClaimStep {
+    WhenCreated,      // awake()
+    WhenFirstEnabled, // start(), before the first frame
+    EachActivation,   // awake() and every onEnable()
+};
+
+// A class's contract for its slot, written once where the slot is declared.
+struct ClaimRule {
+    ClaimStep step = ClaimStep::WhenCreated;
+    Duplicate duplicate = Duplicate::TakeOver;
+    Lifetime lifetime = Lifetime::Scene;
+};
+
+// What a walk over every slot needs without knowing the holder's type.
+class SlotStatic : public KeptStatic {
+public:
+    explicit SlotStatic(ClaimRule rule) : m_rule(rule) {}
+    const ClaimRule& rule() const { return m_rule; }
+    // The live holder, or null.
+    virtual Component* held() const = 0;
+    // Adds a holder's component to `o` (a test's probe).
+    virtual Component* addHolder(GameObject& o) const = 0;
+
+private:
+    ClaimRule m_rule;
+};
+
+// A static single-instance slot (`instance`, `instancerManager`, ...). It reads
+// as the `Ref<T>` it is and lists itself for the reset and the claim tests:
+//   static inline engine::InstanceSlot<Drag> instance{engine::ClaimStep::WhenCreated};
 template <class T>
-bool claimInstance(Ref<T>& slot, T* self, Duplicate onDuplicate = Duplicate::TakeOver,
-                   Lifetime lifetime = Lifetime::Scene) {
+class InstanceSlot final : public Ref<T>, public SlotStatic {
+public:
+    explicit InstanceSlot(ClaimRule rule) : SlotStatic(rule) { KeptStatics::add(this); }
+    explicit InstanceSlot(ClaimStep step, Duplicate duplicate = Duplicate::TakeOver,
+                          Lifetime lifetime = Lifetime::Scene)
+        : InstanceSlot(ClaimRule{step, duplicate, lifetime}) {}
+    InstanceSlot(const InstanceSlot&) = delete;
+    InstanceSlot& operator=(const InstanceSlot&) = delete;
+    using Ref<T>::operator=;
+
+    std::string name() const override {
+        int status = 0;
+        std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status),
+                                                 std::free);
+        return status == 0 && d ? d.get() : typeid(T).name();
+    }
+    void reset() override { Ref<T>::reset(); }
+    bool isFirst() const override { return this->isNull(); }
+    Component* held() const override { return this->get(); }
+    Component* addHolder(GameObject& o) const override { return o.addComponent<T>(); }
+};
+
+// Claims a static single-instance slot for `self`, with an explicit rule.
+// Returns whether `self` holds the slot; a removed duplicate is disabled at
+// once, so its start, updates and application messages never run (the object
+// itself goes at the frame's end).
+template <class T>
+bool claimInstance(Ref<T>& slot, T* self, Duplicate onDuplicate, Lifetime lifetime) {
     T* held = slot.get();
     if (held && held != self && onDuplicate == Duplicate::RemoveSelf) {
         self->setEnabled(false);
@@ -34,6 +93,20 @@ bool claimInstance(Ref<T>& slot, T* self, Duplicate onDuplicate = Duplicate::Tak
     slot = self;
     if (lifetime == Lifetime::AcrossScenes) self->world().dontDestroyOnLoad(&self->gameObject());
     return true;
+}
+
+// Claims a declared slot under its own rule. Call it from the step the rule
+// names: awake() for WhenCreated, start() for WhenFirstEnabled, awake() and
+// onEnable() for EachActivation.
+template <class T>
+bool claimInstance(InstanceSlot<T>& slot, T* self) {
+    return claimInstance<T>(slot, self, slot.rule().duplicate, slot.rule().lifetime);
+}
+
+// The same with the holder's lifetime chosen at run time (a field of the scene).
+template <class T>
+bool claimInstance(InstanceSlot<T>& slot, T* self, Lifetime lifetime) {
+    return claimInstance<T>(slot, self, slot.rule().duplicate, lifetime);
 }
 
 } // namespace engine

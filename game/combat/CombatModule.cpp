@@ -37,9 +37,3 @@ void CombatModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<eventShootingBoss>("eventShootingBoss");
     r.add<aniBuaRoiBoss>("aniBuaRoiBoss");
 }
-
-void CombatModule::resetStatics() {
-    playerManager::instance = nullptr;
-    bossManager::instance = nullptr;
-    eventShootingBoss::instance = nullptr;
-}

@@ -15,8 +15,6 @@
 #include "game/run/eventLoadLevel.h"
 #include "game/siege/infoEnemyCastle.h"
 
-engine::Ref<bossManager> bossManager::instance;
-
 namespace {
 
 // The animation triggers of each boss kind; Enemy has none.

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -14,7 +15,7 @@
 // out and, killed by the siege, drops a build item.
 class bossManager : public engine::Component {
 public:
-    static engine::Ref<bossManager> instance;
+    static inline engine::InstanceSlot<bossManager> instance{engine::ClaimStep::WhenFirstEnabled};
 
     engine::Ref<engine::Animator> aniBoss;
     engine::Ref<engine::GameObject> shooting; // what crowd guns aim at

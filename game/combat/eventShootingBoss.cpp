@@ -9,8 +9,6 @@
 #include "game/core/poolManager.h"
 #include "game/run/GameManager.h"
 
-engine::Ref<eventShootingBoss> eventShootingBoss::instance;
-
 void eventShootingBoss::describe(engine::TypeBuilder<eventShootingBoss>& t) {
     t.field("posFirstBullet", &eventShootingBoss::posFirstBullet)
         .field("posFirstBullet1", &eventShootingBoss::posFirstBullet1)

@@ -2,6 +2,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/particles/ParticleEmitter.h"
 
 // A boss's launcher. Its attack clip calls one launch operation per shot;
@@ -9,7 +10,7 @@
 // nothing while the crowd is empty.
 class eventShootingBoss : public engine::Component {
 public:
-    static engine::Ref<eventShootingBoss> instance;
+    static inline engine::InstanceSlot<eventShootingBoss> instance{engine::ClaimStep::WhenFirstEnabled};
 
     engine::Ref<engine::GameObject> posFirstBullet;  // muzzle, or the Boom boss's bomb in one hand
     engine::Ref<engine::GameObject> posFirstBullet1; // the Boom boss's bomb in the other hand

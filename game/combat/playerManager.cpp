@@ -10,8 +10,6 @@
 #include "game/run/GameManager.h"
 #include "game/run/moveCamera.h"
 
-engine::Ref<playerManager> playerManager::instance;
-
 void playerManager::describe(engine::TypeBuilder<playerManager>& t) {
     t.field("capsule", &playerManager::capsule)
         .field("aniPlayer", &playerManager::aniPlayer)

@@ -7,6 +7,7 @@
 #include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/view/MaterialSwitcher.h"
 
@@ -15,7 +16,7 @@
 // skin, jumps, dies, dances, and is made fresh for each further level.
 class playerManager : public engine::Component {
 public:
-    static engine::Ref<playerManager> instance;
+    static inline engine::InstanceSlot<playerManager> instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::CapsuleCollider> capsule;
     engine::Ref<engine::Animator> aniPlayer;

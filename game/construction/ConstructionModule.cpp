@@ -24,12 +24,3 @@ void ConstructionModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<hightLightBuild>("hightLightBuild");
     r.add<dataPriceUpgrade>("dataPriceUpgrade");
 }
-
-void ConstructionModule::resetStatics() {
-    buildManager::instance = nullptr;
-    buildCastle::instance = nullptr;
-    eventLoadItemConstruction::instance = nullptr;
-    ZoomInZoomOut::instance = nullptr;
-    hightLightBuild::instance = nullptr;
-    dataPriceUpgrade::instance = nullptr;
-}

@@ -8,8 +8,6 @@
 #include "engine/ui/RectTransform.h"
 #include "game/construction/buildManager.h"
 
-engine::Ref<ZoomInZoomOut> ZoomInZoomOut::instance;
-
 void ZoomInZoomOut::describe(engine::TypeBuilder<ZoomInZoomOut>& t) {
     t.field("maxZoom", &ZoomInZoomOut::maxZoom)
         .field("minZoom", &ZoomInZoomOut::minZoom)

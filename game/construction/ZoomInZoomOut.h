@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/view/Camera.h"
 
@@ -10,7 +11,7 @@
 // mouse wheel zoom; the view never leaves the map's edges.
 class ZoomInZoomOut : public engine::Component {
 public:
-    static engine::Ref<ZoomInZoomOut> instance;
+    static inline engine::InstanceSlot<ZoomInZoomOut> instance{engine::ClaimStep::WhenCreated};
 
     float maxZoom = 12.0f;
     float minZoom = 4.0f;

@@ -20,8 +20,6 @@
 #include "game/core/infoPlayer.h"
 #include "game/ui/eventAniCoint.h"
 
-engine::Ref<buildCastle> buildCastle::instance;
-
 namespace {
 
 constexpr const char* kDateQuit = storeKey::DateQuit;

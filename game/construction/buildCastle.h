@@ -3,6 +3,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/construction/typeConstruction.h"
@@ -17,7 +18,7 @@
 // store stays full until it is collected.
 class buildCastle : public engine::Component {
 public:
-    static engine::Ref<buildCastle> instance;
+    static inline engine::InstanceSlot<buildCastle> instance{engine::ClaimStep::WhenFirstEnabled};
     static constexpr const char* kCollectNow = "COLLECT NOW";
     // Shown while the cycle has no length (no production or no step time).
     static constexpr const char* kNoCycle = "--:--";

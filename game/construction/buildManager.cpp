@@ -17,8 +17,6 @@
 #include "game/ui/eventAniCoint.h"
 #include "game/ui/eventLoadingInGame.h"
 
-engine::Ref<buildManager> buildManager::instance;
-
 void buildManager::describe(engine::TypeBuilder<buildManager>& t) {
     t.field("listDataConstruction", &buildManager::listDataConstruction)
         .field("panelUpgrade", &buildManager::panelUpgrade)

@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Text.h"
 #include "game/construction/dataConstruction.h"
 
@@ -16,7 +17,7 @@
 // sounds and leads back to the run scene.
 class buildManager : public engine::Component {
 public:
-    static engine::Ref<buildManager> instance;
+    static inline engine::InstanceSlot<buildManager> instance{engine::ClaimStep::WhenCreated};
 
     std::vector<dataConstruction> listDataConstruction;
     engine::Ref<engine::GameObject> panelUpgrade;

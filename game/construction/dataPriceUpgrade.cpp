@@ -6,8 +6,6 @@
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventUpgrade.h"
 
-engine::Ref<dataPriceUpgrade> dataPriceUpgrade::instance;
-
 void dataPriceUpgrade::describe(engine::TypeBuilder<dataPriceUpgrade>& t) {
     t.field("listDataPriceConstruction", &dataPriceUpgrade::listDataPriceConstruction)
         .field("countItemBuildOneSpawn", &dataPriceUpgrade::countItemBuildOneSpawn)

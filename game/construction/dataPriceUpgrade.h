@@ -11,7 +11,7 @@
 // that a building can be upgraded without the construction scene.
 class dataPriceUpgrade : public engine::Component {
 public:
-    static engine::Ref<dataPriceUpgrade> instance;
+    static inline engine::InstanceSlot<dataPriceUpgrade> instance{engine::ClaimStep::WhenCreated};
 
     std::vector<dataPriceConstruction> listDataPriceConstruction;
     int countItemBuildOneSpawn = 1; // build items a defeated boss grants

@@ -6,8 +6,6 @@
 #include "game/construction/buildManager.h"
 #include "game/construction/itemUpgradeConstruction.h"
 
-engine::Ref<eventLoadItemConstruction> eventLoadItemConstruction::instance;
-
 void eventLoadItemConstruction::onEnable() {
     buildManager* m = buildManager::instance.get();
     engine::GameObject* parent = parentItem.get();

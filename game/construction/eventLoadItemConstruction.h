@@ -8,7 +8,7 @@
 // at every opening so it never shows stale prices.
 class eventLoadItemConstruction : public engine::Component {
 public:
-    static engine::Ref<eventLoadItemConstruction> instance;
+    static inline engine::InstanceSlot<eventLoadItemConstruction> instance{engine::ClaimStep::WhenCreated};
 
     engine::PrefabName prbItemConstruction;
     engine::Ref<engine::GameObject> parentItem;

@@ -3,8 +3,6 @@
 
 #include "game/construction/buildManager.h"
 
-engine::Ref<hightLightBuild> hightLightBuild::instance;
-
 void hightLightBuild::start() { engine::claimInstance(instance, this); }
 
 void hightLightBuild::onDestroy() {

@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "game/construction/typeConstruction.h"
 
@@ -12,7 +13,7 @@
 // sound. The only place a purchased level's picture first shows.
 class hightLightBuild : public engine::Component {
 public:
-    static engine::Ref<hightLightBuild> instance;
+    static inline engine::InstanceSlot<hightLightBuild> instance{engine::ClaimStep::WhenFirstEnabled};
 
     engine::Ref<engine::ParticleEmitter> particleSystemSmoke1;
     engine::Ref<engine::ParticleEmitter> particleSystemSmoke2;

@@ -74,12 +74,3 @@ void CoreModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<testPool>("testPool");
     addTableRules(r);
 }
-
-void CoreModule::resetStatics() {
-    profile::reset();
-    infoPlayer::instance = nullptr;
-    infoPower::instance = nullptr;
-    menuUpgrade::instance = nullptr;
-    SoundManager::instance = nullptr;
-    poolManager::m_instance = nullptr;
-}

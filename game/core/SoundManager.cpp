@@ -10,8 +10,6 @@
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 
-engine::Ref<SoundManager> SoundManager::instance;
-
 void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
     t.field("listInfoTypeAudioSources", &SoundManager::listInfoTypeAudioSources)
         .field("listInfoAudioClip", &SoundManager::listInfoAudioClip)

@@ -5,6 +5,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
 #include "game/core/infoAudioClip.h"
 #include "game/core/infoTypeAudioSource.h"
@@ -14,7 +15,7 @@
 // through the global listener volume so it silences every source.
 class SoundManager : public engine::Component {
 public:
-    static engine::Ref<SoundManager> instance;
+    static inline engine::InstanceSlot<SoundManager> instance{engine::ClaimStep::WhenFirstEnabled};
 
     std::vector<infoTypeAudioSource> listInfoTypeAudioSources;
     std::vector<infoAudioClip> listInfoAudioClip;

@@ -3,8 +3,6 @@
 #include "engine/core/SingleInstance.h"
 #include "game/core/Profile.h"
 
-engine::Ref<infoPlayer> infoPlayer::instance;
-
 int infoPlayer::level = 0;
 int infoPlayer::cointPlayer = 0;
 int infoPlayer::levelUpHP = 0;
@@ -33,7 +31,7 @@ int infoPlayer::indexLevelWhenMax = 0;
 void infoPlayer::awake() {
     // A reloaded scene brings a second holder: it removes itself, but its
     // load still runs (it reads back what was written through).
-    engine::claimInstance(instance, this, engine::Duplicate::RemoveSelf, engine::Lifetime::AcrossScenes);
+    engine::claimInstance(instance, this);
     load();
 }
 

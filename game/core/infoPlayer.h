@@ -2,13 +2,14 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // The player's counters, mirrored from the progress store. Loaded when the
 // component wakes; every writer stores its key in the same step
 // (profile::set).
 class infoPlayer : public engine::Component {
 public:
-    static engine::Ref<infoPlayer> instance;
+    static inline engine::InstanceSlot<infoPlayer> instance{engine::ClaimStep::WhenCreated, engine::Duplicate::RemoveSelf, engine::Lifetime::AcrossScenes};
 
     static int level;
     static int cointPlayer;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-engine::Ref<infoPower> infoPower::instance;
-
 void info::describe(engine::TypeBuilder<info>& t) {
     t.field("typeCharacter", &info::typeCharacter)
         .field("dameBase", &info::dameBase)

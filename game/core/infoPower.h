@@ -11,7 +11,7 @@
 // The run's tuning numbers and the formulas that combine them with levels.
 class infoPower : public engine::Component {
 public:
-    static engine::Ref<infoPower> instance;
+    static inline engine::InstanceSlot<infoPower> instance{engine::ClaimStep::WhenCreated};
 
     std::vector<info> listInfoPower;
     float speedMapNormal = 0;

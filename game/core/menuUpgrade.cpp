@@ -1,7 +1,5 @@
 #include "menuUpgrade.h"
 
-engine::Ref<menuUpgrade> menuUpgrade::instance;
-
 void priceRatio::describe(engine::TypeBuilder<priceRatio>& t) {
     t.field("typeProductUpgrade", &priceRatio::typeProductUpgrade)
         .field("priceBase", &priceRatio::priceBase)

@@ -11,7 +11,7 @@
 // One price row per upgrade kind.
 class menuUpgrade : public engine::Component {
 public:
-    static engine::Ref<menuUpgrade> instance;
+    static inline engine::InstanceSlot<menuUpgrade> instance{engine::ClaimStep::WhenCreated};
 
     std::vector<priceRatio> listPrice;
 

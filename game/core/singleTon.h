@@ -15,7 +15,7 @@ class singleTon : public engine::Component {
 public:
     bool dontDestroy = false;
 
-    static inline engine::Ref<T> m_instance;
+    static inline engine::InstanceSlot<T> m_instance{engine::ClaimStep::WhenCreated, engine::Duplicate::RemoveSelf};
 
     static T* Instance() {
         if (T* live = m_instance.get()) return live;
@@ -35,7 +35,7 @@ public:
 
     // Claimed when created; a duplicate removes itself and takes no further step.
     void awake() override {
-        engine::claimInstance(m_instance, static_cast<T*>(this), engine::Duplicate::RemoveSelf,
+        engine::claimInstance(m_instance, static_cast<T*>(this),
                               dontDestroy ? engine::Lifetime::AcrossScenes : engine::Lifetime::Scene);
     }
 

@@ -85,11 +85,3 @@ void MetaModule::registerComponents(engine::ComponentRegistry& r) {
     engine::ContentValidator::instance().addTreeRule("meta: enough coin rows for a visit of the key chests", checkChestRows);
     r.add<panelRate>("panelRate");
 }
-
-void MetaModule::resetStatics() {
-    pageViewShop::countPage = 0;
-    pageViewShop::sizeWith = 0;
-    pageViewShop::spacingLeft = 0;
-    panelRate::instance = nullptr;
-    eventGiftKey::instance = nullptr;
-}

@@ -17,8 +17,6 @@
 #include "game/run/eventPanelGame.h"
 #include "game/ui/eventAniCoint.h"
 
-engine::Ref<eventGiftKey> eventGiftKey::instance;
-
 namespace {
 
 constexpr float kLightTurnDegreesPerSecond = 40.0f;

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/core/RewardedVideo.h"
@@ -44,7 +45,7 @@ public:
 // a second set, and one of the second round's first three chests holds a hat.
 class eventGiftKey : public engine::Component {
 public:
-    static engine::Ref<eventGiftKey> instance;
+    static inline engine::InstanceSlot<eventGiftKey> instance{engine::ClaimStep::WhenFirstEnabled};
 
     std::vector<dataGiftKey> listDataGiftKey;
     engine::Ref<engine::GameObject> parentBox;

@@ -13,8 +13,6 @@
 #include "game/meta/eventItemShop.h"
 #include "game/meta/menuProductShop.h"
 
-engine::Ref<eventShopManager> eventShopManager::instance;
-
 void eventShopManager::describe(engine::TypeBuilder<eventShopManager>& t) {
     t.field("prbItemShop", &eventShopManager::prbItemShop)
         .field("parentItem", &eventShopManager::parentItem)

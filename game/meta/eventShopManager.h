@@ -4,6 +4,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/PageView.h"
 #include "engine/view/MaterialSwitcher.h"
 #include "game/meta/menuProduct.h"
@@ -13,7 +14,7 @@
 // preview of what is worn.
 class eventShopManager : public engine::Component {
 public:
-    static engine::Ref<eventShopManager> instance;
+    static inline engine::InstanceSlot<eventShopManager> instance{engine::ClaimStep::EachActivation};
 
     engine::PrefabName prbItemShop;
     engine::Ref<engine::GameObject> parentItem;

@@ -12,8 +12,6 @@
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
 
-engine::Ref<eventUpgrade> eventUpgrade::instance;
-
 void eventUpgrade::describe(engine::TypeBuilder<eventUpgrade>& t) {
     t.field("listElementItem", &eventUpgrade::listElementItem)
         .field("sprBgbtnCoint", &eventUpgrade::sprBgbtnCoint)

@@ -5,6 +5,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "game/meta/elementItem.h"
 #include "game/core/RewardedVideo.h"
@@ -13,7 +14,7 @@
 // coins or by a video, and the main panel's three badges.
 class eventUpgrade : public engine::Component {
 public:
-    static engine::Ref<eventUpgrade> instance;
+    static inline engine::InstanceSlot<eventUpgrade> instance{engine::ClaimStep::EachActivation};
 
     std::vector<elementItem> listElementItem;
     int cointUpgradeDame = 0;

@@ -7,8 +7,6 @@
 #include "engine/store/Prefs.h"
 #include "game/core/Profile.h"
 
-engine::Ref<menuProductShop> menuProductShop::instance;
-
 namespace {
 
 void checkRows(const std::vector<menuProduct>& rows, const char* field, engine::RuleReport& r) {

@@ -5,6 +5,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "game/meta/menuProduct.h"
 #include "game/meta/typeShop.h"
 
@@ -12,7 +13,7 @@
 // reward panels add to the open lists and write "HatOpen" + id themselves.
 class menuProductShop : public engine::Component {
 public:
-    static engine::Ref<menuProductShop> instance;
+    static inline engine::InstanceSlot<menuProductShop> instance{engine::ClaimStep::WhenCreated};
 
     std::vector<menuProduct> listDataProductHat;
     std::vector<menuProduct> listDataProductGun;

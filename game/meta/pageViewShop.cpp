@@ -7,10 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
-int pageViewShop::countPage = 0;
-float pageViewShop::sizeWith = 0;
-float pageViewShop::spacingLeft = 0;
-
 void pageViewShop::describe(engine::TypeBuilder<pageViewShop>& t) {
     t.field("allProduct", &pageViewShop::allProduct)
         .field("countBtnOnePage", &pageViewShop::countBtnOnePage)

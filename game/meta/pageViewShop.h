@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
+#include "engine/core/KeptStatic.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
@@ -27,3 +28,7 @@ public:
 private:
     bool m_built = false;
 };
+
+inline int pageViewShop::countPage = engine::keep(pageViewShop::countPage, 0, "pageViewShop::countPage");
+inline float pageViewShop::sizeWith = engine::keep(pageViewShop::sizeWith, 0, "pageViewShop::sizeWith");
+inline float pageViewShop::spacingLeft = engine::keep(pageViewShop::spacingLeft, 0, "pageViewShop::spacingLeft");

@@ -3,8 +3,6 @@
 #include "game/core/infoPlayer.h"
 #include "game/ui/eventPanelWin.h"
 
-engine::Ref<panelRate> panelRate::instance;
-
 void panelRate::describe(engine::TypeBuilder<panelRate>& t) { t.op("showGift", &panelRate::showGift); }
 
 void panelRate::showGift() {

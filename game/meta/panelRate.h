@@ -8,7 +8,7 @@
 // resumed steps can run on it.
 class panelRate : public engine::Component {
 public:
-    static engine::Ref<panelRate> instance;
+    static inline engine::InstanceSlot<panelRate> instance{engine::ClaimStep::WhenFirstEnabled};
 
     void start() override { engine::claimInstance(instance, this); }
 

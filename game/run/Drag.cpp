@@ -7,10 +7,6 @@
 #include "game/run/GameManager.h"
 #include "game/run/moveCamera.h"
 
-engine::Ref<Drag> Drag::instance;
-bool Drag::isDragLeft = true;
-bool Drag::isDragRight = true;
-
 void Drag::describe(engine::TypeBuilder<Drag>& t) {
     t.field("rb", &Drag::rb).field("isRun", &Drag::isRun).field("diff", &Drag::diff);
 }

@@ -16,7 +16,7 @@ public:
     static constexpr float kCoastDistance = 1.5f;
     static constexpr float kCoastSeconds = 0.7f;
 
-    static engine::Ref<Drag> instance;
+    static inline engine::InstanceSlot<Drag> instance{engine::ClaimStep::WhenCreated};
     // Whether a move to that side is allowed; the side walls clear them.
     static bool isDragLeft;
     static bool isDragRight;
@@ -39,3 +39,6 @@ private:
     void coast();
     void block();
 };
+
+inline bool Drag::isDragLeft = engine::keep(Drag::isDragLeft, true, "Drag::isDragLeft");
+inline bool Drag::isDragRight = engine::keep(Drag::isDragRight, true, "Drag::isDragRight");

@@ -2,8 +2,6 @@
 
 #include "game/core/infoPower.h"
 
-int GameBonusManager::allCointGet = 0;
-
 void GameBonusManager::onEnable() {
     if (infoPower* power = infoPower::instance.get()) allCointGet = power->cointGameBonus;
 }

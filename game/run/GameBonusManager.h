@@ -1,6 +1,7 @@
 #pragma once
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
+#include "engine/core/KeptStatic.h"
 
 // The coin count of a bonus level: starts at the table's base each time the
 // manager is shown, and every bonus coin touched adds one. The win panel of
@@ -13,3 +14,5 @@ public:
 
     static void describe(engine::TypeBuilder<GameBonusManager>&) {}
 };
+
+inline int GameBonusManager::allCointGet = engine::keep(GameBonusManager::allCointGet, 0, "GameBonusManager::allCointGet");

@@ -11,8 +11,6 @@
 #include "game/siege/castleManager.h"
 #include "game/siege/moveBattle.h"
 
-engine::Ref<GameManager> GameManager::instancerManager;
-
 void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
     t.field("isStartGame", &GameManager::isStartGame)
         .field("isFlash", &GameManager::isFlash)

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 #include "game/siege/typeBoss.h"
 
 // The run's shared state and its end detector. Nothing clears its flags, so
@@ -10,7 +11,7 @@
 // the level now built.
 class GameManager : public engine::Component {
 public:
-    static engine::Ref<GameManager> instancerManager;
+    static inline engine::InstanceSlot<GameManager> instancerManager{engine::ClaimStep::WhenCreated};
 
     bool isStartGame = false;
     bool isFlash = false;

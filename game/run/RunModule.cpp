@@ -123,22 +123,3 @@ void RunModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<GameBonusManager>("GameBonusManager");
     engine::ContentValidator::instance().addTreeRule("run: one machine per single-instance kind", checkSingleMachines);
 }
-
-void RunModule::resetStatics() {
-    eventLoadLevel::instance = nullptr;
-    eventLoadLevel::levelLoad = 0;
-    eventPanelGame::instance = nullptr;
-    GameManager::instancerManager = nullptr;
-    Drag::instance = nullptr;
-    Drag::isDragLeft = true;
-    Drag::isDragRight = true;
-    GameBonusManager::allCointGet = 0;
-    obsSpikesDoor::instance = nullptr;
-    obsMobileDoor::instance = nullptr;
-    obsDualSwatter::instance = nullptr;
-    obsSpikesCouple::instance = nullptr;
-    obsGunSpikes::instance = nullptr;
-    moveCamera::instance = nullptr;
-    cameraController::instance = nullptr;
-    eventHomVang::instance = nullptr;
-}

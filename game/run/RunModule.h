@@ -2,10 +2,7 @@
 #include "engine/content/ComponentRegistry.h"
 
 // The run folder as one module: its component types, rows and enumerations
-// by the names content files use, and the static state it keeps across worlds.
+// by the names content files use (its statics reset themselves: engine/core/KeptStatic.h).
 struct RunModule {
     static void registerComponents(engine::ComponentRegistry& r);
-    // Back to the state of a fresh process; called when an Application starts
-    // and by the test fixtures.
-    static void resetStatics();
 };

@@ -6,8 +6,6 @@
 #include "engine/core/SingleInstance.h"
 #include "game/run/GameManager.h"
 
-engine::Ref<cameraController> cameraController::instance;
-
 void cameraController::describe(engine::TypeBuilder<cameraController>& t) {
     t.field("target", &cameraController::target)
         .field("smoothSpeed", &cameraController::smoothSpeed)

@@ -5,13 +5,14 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // The follow camera: eases toward its target plus an offset while following
 // is on (the run HUD switches it), and re-centres the target on the crowd
 // whenever the crowd changes.
 class cameraController : public engine::Component {
 public:
-    static engine::Ref<cameraController> instance;
+    static inline engine::InstanceSlot<cameraController> instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::GameObject> target;
     float smoothSpeed = 0.125f; // fraction of the remaining distance per frame

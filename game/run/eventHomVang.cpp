@@ -9,8 +9,6 @@
 #include "game/siege/moveBattle.h"
 #include "game/ui/eventAniCoint.h"
 
-engine::Ref<eventHomVang> eventHomVang::instance;
-
 void eventHomVang::describe(engine::TypeBuilder<eventHomVang>& t) {
     t.field("particleBoom", &eventHomVang::particleBoom)
         .field("posFirstCoint", &eventHomVang::posFirstCoint)

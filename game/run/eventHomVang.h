@@ -12,7 +12,7 @@
 // the win panel follows.
 class eventHomVang : public engine::Component {
 public:
-    static engine::Ref<eventHomVang> instance;
+    static inline engine::InstanceSlot<eventHomVang> instance{engine::ClaimStep::WhenFirstEnabled};
 
     engine::Ref<engine::ParticleEmitter> particleBoom;
     engine::Ref<engine::GameObject> posFirstCoint;  // where the flying coins start

@@ -14,9 +14,6 @@
 #include "game/run/eventPanelGame.h"
 #include "game/ui/eventLoadingInGame.h"
 
-engine::Ref<eventLoadLevel> eventLoadLevel::instance;
-int eventLoadLevel::levelLoad = 0;
-
 void eventLoadLevel::describe(engine::TypeBuilder<eventLoadLevel>& t) {
     t.field("allLevel", &eventLoadLevel::allLevel)
         .field("allLevelBonus", &eventLoadLevel::allLevelBonus)

@@ -4,6 +4,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // The level loader: chooses the level template for infoPlayer.level, builds
 // it under posLevel in place of the previous one, reports the level start and
@@ -15,7 +16,7 @@ public:
     // The fewest normal templates the random draw needs (20 and 21 in range).
     static constexpr int kMinAllLevel = 22;
 
-    static engine::Ref<eventLoadLevel> instance;
+    static inline engine::InstanceSlot<eventLoadLevel> instance{engine::ClaimStep::WhenFirstEnabled};
     // Number of the normal template now built (1-based); a bonus level leaves it.
     static int levelLoad;
 
@@ -48,3 +49,5 @@ private:
     bool isFirst = false;
     bool isFirstReset = false;
 };
+
+inline int eventLoadLevel::levelLoad = engine::keep(eventLoadLevel::levelLoad, 0, "eventLoadLevel::levelLoad");

@@ -6,8 +6,6 @@
 #include "engine/core/SingleInstance.h"
 #include "game/core/infoPlayer.h"
 
-engine::Ref<eventPanelGame> eventPanelGame::instance;
-
 void eventPanelGame::describe(engine::TypeBuilder<eventPanelGame>& t) {
     t.field("listPanel", &eventPanelGame::listPanel)
         .field("btnStart", &eventPanelGame::btnStart)

@@ -4,13 +4,14 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Text.h"
 #include "game/run/panel.h"
 
 // The panel switcher of the run scene: exactly the screens of one type show.
 class eventPanelGame : public engine::Component {
 public:
-    static engine::Ref<eventPanelGame> instance;
+    static inline engine::InstanceSlot<eventPanelGame> instance{engine::ClaimStep::WhenCreated};
 
     std::vector<panel> listPanel;
     engine::Ref<engine::GameObject> btnStart; // the start area; its first child is the start hint

@@ -5,8 +5,6 @@
 #include "game/run/GameManager.h"
 #include "game/run/cameraController.h"
 
-engine::Ref<moveCamera> moveCamera::instance;
-
 void moveCamera::describe(engine::TypeBuilder<moveCamera>& t) {
     t.op("eventMoveCameraFoward", &moveCamera::eventMoveCameraFoward)
         .op("resetPosParentCamera", &moveCamera::resetPosParentCamera);

@@ -8,7 +8,7 @@
 // while the finger is down.
 class moveCamera : public engine::Component {
 public:
-    static engine::Ref<moveCamera> instance;
+    static inline engine::InstanceSlot<moveCamera> instance{engine::ClaimStep::WhenCreated};
 
     void awake() override { engine::claimInstance(instance, this); }
 

@@ -1,3 +1,2 @@
 #include "game/run/obsDualSwatter.h"
 
-engine::Ref<obsDualSwatter> obsDualSwatter::instance;

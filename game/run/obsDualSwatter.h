@@ -8,7 +8,7 @@
 // A two-armed swatter that the Flap button fires once ("flap"). One per level.
 class obsDualSwatter : public engine::Component {
 public:
-    static engine::Ref<obsDualSwatter> instance;
+    static inline engine::InstanceSlot<obsDualSwatter> instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::Animator> ani;
 

@@ -1,3 +1,2 @@
 #include "game/run/obsGunSpikes.h"
 
-engine::Ref<obsGunSpikes> obsGunSpikes::instance;

@@ -9,7 +9,7 @@
 // starts them shooting. One per level.
 class obsGunSpikes : public engine::Component {
 public:
-    static engine::Ref<obsGunSpikes> instance;
+    static inline engine::InstanceSlot<obsGunSpikes> instance{engine::ClaimStep::WhenCreated};
 
     engine::Action<> actionObsGunSpikes;
 

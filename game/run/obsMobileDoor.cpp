@@ -1,7 +1,5 @@
 #include "game/run/obsMobileDoor.h"
 
-engine::Ref<obsMobileDoor> obsMobileDoor::instance;
-
 void obsMobileDoor::describe(engine::TypeBuilder<obsMobileDoor>& t) {
     t.field("aniDoorLeft", &obsMobileDoor::aniDoorLeft).field("aniDoorRight", &obsMobileDoor::aniDoorRight);
     t.op("closeDoor", &obsMobileDoor::closeDoor);

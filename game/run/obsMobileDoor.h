@@ -9,7 +9,7 @@
 // ("closeMobileDoor" on both animators). One per level.
 class obsMobileDoor : public engine::Component {
 public:
-    static engine::Ref<obsMobileDoor> instance;
+    static inline engine::InstanceSlot<obsMobileDoor> instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::Animator> aniDoorLeft;
     engine::Ref<engine::Animator> aniDoorRight;

@@ -1,3 +1,2 @@
 #include "game/run/obsSpikesCouple.h"
 
-engine::Ref<obsSpikesCouple> obsSpikesCouple::instance;

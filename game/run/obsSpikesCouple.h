@@ -9,7 +9,7 @@
 // the Spikes button raises them all at once. One per level.
 class obsSpikesCouple : public engine::Component {
 public:
-    static engine::Ref<obsSpikesCouple> instance;
+    static inline engine::InstanceSlot<obsSpikesCouple> instance{engine::ClaimStep::WhenCreated};
 
     engine::Action<> actionAniSpikes;
 

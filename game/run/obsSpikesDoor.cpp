@@ -2,8 +2,6 @@
 
 #include "engine/tween/Tween.h"
 
-engine::Ref<obsSpikesDoor> obsSpikesDoor::instance;
-
 void obsSpikesDoor::describe(engine::TypeBuilder<obsSpikesDoor>& t) {
     t.field("doorLeft", &obsSpikesDoor::doorLeft)
         .field("doorRight", &obsSpikesDoor::doorRight)

@@ -9,7 +9,7 @@
 // (left to `rotateDoor`, right to its mirror), once. One per level.
 class obsSpikesDoor : public engine::Component {
 public:
-    static engine::Ref<obsSpikesDoor> instance;
+    static inline engine::InstanceSlot<obsSpikesDoor> instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::GameObject> doorLeft;
     engine::Ref<engine::GameObject> doorRight;

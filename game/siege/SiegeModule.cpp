@@ -69,11 +69,3 @@ void SiegeModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<siegeBar>("siegeBar");
     engine::ContentValidator::instance().addTreeRule("siege: a castle row per normal level", checkRowPerLevel);
 }
-
-void SiegeModule::resetStatics() {
-    castleManager::instance = nullptr;
-    infoEnemyCastle::instance = nullptr;
-    moveBattle::instance = nullptr;
-    eventBattleWithEnemyInCastle::instacne = nullptr;
-    siegeBar::instance = nullptr;
-}

@@ -12,8 +12,6 @@
 #include "game/siege/moveBattle.h"
 #include "game/siege/infoEnemyCastle.h"
 
-engine::Ref<castleManager> castleManager::instance;
-
 void castleManager::describe(engine::TypeBuilder<castleManager>& t) {
     t.field("allyAnchor", &castleManager::allyAnchor)
         .field("enemyAnchor", &castleManager::enemyAnchor)

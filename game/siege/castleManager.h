@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/particles/ParticleEmitter.h"
 
 // The enemy castle at the end of a normal level: it fills itself with the
@@ -12,7 +13,7 @@
 // once the gate is hit.
 class castleManager : public engine::Component {
 public:
-    static engine::Ref<castleManager> instance;
+    static inline engine::InstanceSlot<castleManager> instance{engine::ClaimStep::WhenFirstEnabled};
 
     engine::Ref<engine::GameObject> allyAnchor;     // the crowd's battle line (the approach's end)
     engine::Ref<engine::GameObject> enemyAnchor;    // centre of the defenders' first row

@@ -19,8 +19,6 @@
 #include "game/run/eventHomVang.h"
 #include "game/siege/castleManager.h"
 
-engine::Ref<eventBattleWithEnemyInCastle> eventBattleWithEnemyInCastle::instacne;
-
 namespace {
 
 constexpr const char* kWait = "waitBattleAllyWithEnemy";

@@ -2,6 +2,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 class GameManager;
 
@@ -13,7 +14,7 @@ class GameManager;
 // recomputes them for each battle.
 class eventBattleWithEnemyInCastle : public engine::Component {
 public:
-    static engine::Ref<eventBattleWithEnemyInCastle> instacne;
+    static inline engine::InstanceSlot<eventBattleWithEnemyInCastle> instacne{engine::ClaimStep::WhenFirstEnabled};
 
     float allHpAlly = 0;
     float allHpEnemy = 0;

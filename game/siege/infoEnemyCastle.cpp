@@ -6,8 +6,6 @@
 #include "engine/core/SingleInstance.h"
 #include "game/run/eventLoadLevel.h"
 
-engine::Ref<infoEnemyCastle> infoEnemyCastle::instance;
-
 void infoEnemyCastle::describe(engine::TypeBuilder<infoEnemyCastle>& t) {
     t.field("data", &infoEnemyCastle::data)
         .field("prbEnemyCastle", &infoEnemyCastle::prbEnemyCastle)

@@ -4,6 +4,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "game/siege/dataEnemyCastle.h"
 #include "game/siege/typeBoss.h"
 
@@ -12,7 +13,7 @@
 // and the templates say what to spawn for each kind.
 class infoEnemyCastle : public engine::Component {
 public:
-    static engine::Ref<infoEnemyCastle> instance;
+    static inline engine::InstanceSlot<infoEnemyCastle> instance{engine::ClaimStep::WhenCreated};
 
     std::vector<dataEnemyCastle> data;
     engine::PrefabName prbEnemyCastle;

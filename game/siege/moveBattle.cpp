@@ -7,8 +7,6 @@
 #include "game/run/GameManager.h"
 #include "game/siege/castleManager.h"
 
-engine::Ref<moveBattle> moveBattle::instance;
-
 void moveBattle::describe(engine::TypeBuilder<moveBattle>& t) {
     t.field("parentAlly", &moveBattle::parentAlly)
         .field("targetCameraFollow", &moveBattle::targetCameraFollow)

@@ -12,7 +12,7 @@
 // and counters are never reset: each level brings a fresh one.
 class moveBattle : public engine::Component {
 public:
-    static engine::Ref<moveBattle> instance;
+    static inline engine::InstanceSlot<moveBattle> instance{engine::ClaimStep::WhenFirstEnabled};
 
     engine::Ref<engine::GameObject> parentAlly;
     engine::Ref<engine::GameObject> targetCameraFollow;

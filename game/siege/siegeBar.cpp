@@ -12,8 +12,6 @@
 #include "game/siege/castleManager.h"
 #include "game/siege/eventBattleWithEnemyInCastle.h"
 
-engine::Ref<siegeBar> siegeBar::instance;
-
 namespace {
 
 int membersOf(engine::GameObject* holder) { return holder ? static_cast<int>(holder->transform().childCount()) : 0; }

@@ -4,6 +4,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -19,7 +20,7 @@ class eventBattleWithEnemyInCastle;
 // level hides it at once.
 class siegeBar : public engine::Component {
 public:
-    static engine::Ref<siegeBar> instance;
+    static inline engine::InstanceSlot<siegeBar> instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::GameObject> frame; // what shows; hidden outside the siege
     engine::Ref<engine::Image> imgAlly;    // horizontal fill from the left: the crowd's share

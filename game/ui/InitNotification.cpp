@@ -4,8 +4,6 @@
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
 
-engine::Ref<InitNotification> InitNotification::instance;
-
 void InitNotification::describe(engine::TypeBuilder<InitNotification>& t) {
     t.field("gameTitle", &InitNotification::gameTitle)
         .field("notificationBody", &InitNotification::notificationBody)
@@ -13,7 +11,7 @@ void InitNotification::describe(engine::TypeBuilder<InitNotification>& t) {
 }
 
 void InitNotification::awake() {
-    engine::claimInstance(instance, this, engine::Duplicate::RemoveSelf, engine::Lifetime::AcrossScenes);
+    engine::claimInstance(instance, this);
 }
 
 void InitNotification::start() { world().system<engine::Services>().notifications().initialize(true); }

@@ -4,6 +4,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
 
 // Keeps one reminder pending while the player is away: scheduled whenever
 // the game loses focus or quits, cancelled whenever it comes back. One
@@ -15,7 +16,7 @@ public:
     std::string notificationBody = "Notification body";
     int minute = 1;
 
-    static engine::Ref<InitNotification> instance;
+    static inline engine::InstanceSlot<InitNotification> instance{engine::ClaimStep::WhenCreated, engine::Duplicate::RemoveSelf, engine::Lifetime::AcrossScenes};
 
     void awake() override;
     void start() override;

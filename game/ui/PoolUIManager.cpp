@@ -6,8 +6,6 @@
 #include "engine/tween/Sequence.h"
 #include "engine/tween/Tween.h"
 
-engine::Ref<PoolUIManager> PoolUIManager::Instance;
-
 void PoolUIManager::describe(engine::TypeBuilder<PoolUIManager>& t) {
     t.field("EndCoinPos", &PoolUIManager::EndCoinPos)
         .field("ParentUI", &PoolUIManager::ParentUI)

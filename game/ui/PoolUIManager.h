@@ -13,7 +13,7 @@ public:
     static constexpr int kRing = 30;
     static constexpr int kPerCall = 10;
 
-    static engine::Ref<PoolUIManager> Instance;
+    static inline engine::InstanceSlot<PoolUIManager> Instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::GameObject> EndCoinPos;
     engine::Ref<engine::GameObject> ParentUI;

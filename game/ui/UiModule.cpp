@@ -27,14 +27,3 @@ void UiModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<PoolUIManager>("PoolUIManager");
     r.add<runAniIconBuild>("runAniIconBuild");
 }
-
-void UiModule::resetStatics() {
-    InitNotification::instance = nullptr;
-    eventLoadingInGame::instance = nullptr;
-    eventPanelGamePlay::instance = nullptr;
-    eventPanelWin::instance = nullptr;
-    eventAniCoint::instance = nullptr;
-    eventAniCoint::landedInConstruction = nullptr;
-    PoolUIManager::Instance = nullptr;
-    runAniIconBuild::instance = nullptr;
-}

@@ -9,9 +9,6 @@
 #include "game/core/SoundManager.h"
 #include "game/run/eventPanelGame.h"
 
-engine::Ref<eventAniCoint> eventAniCoint::instance;
-std::function<void()> eventAniCoint::landedInConstruction;
-
 void eventAniCoint::describe(engine::TypeBuilder<eventAniCoint>& t) {
     t.field("cointSmall", &eventAniCoint::cointSmall)
         .field("cointBig", &eventAniCoint::cointBig)

@@ -12,7 +12,7 @@
 // only redraws the counter from the profile and plays the coin sound.
 class eventAniCoint : public engine::Component {
 public:
-    static engine::Ref<eventAniCoint> instance;
+    static inline engine::InstanceSlot<eventAniCoint> instance{engine::ClaimStep::WhenFirstEnabled};
     // What a coin landing in the construction scene does (its controller
     // redraws its coin text and plays its coin sound); unset, nothing.
     static std::function<void()> landedInConstruction;
@@ -37,3 +37,5 @@ private:
     // Burst to a random point near where the coin was placed, then straight to posEnd.
     void fly(engine::GameObject& coin, bool outBack, Arrival arrival);
 };
+
+inline std::function<void()> eventAniCoint::landedInConstruction = engine::keep(eventAniCoint::landedInConstruction, {}, "eventAniCoint::landedInConstruction");

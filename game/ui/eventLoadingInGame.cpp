@@ -8,8 +8,6 @@
 #include "game/run/eventPanelGame.h"
 #include "game/ui/LoadingBar.h"
 
-engine::Ref<eventLoadingInGame> eventLoadingInGame::instance;
-
 void eventLoadingInGame::describe(engine::TypeBuilder<eventLoadingInGame>& t) {
     t.field("imgBar", &eventLoadingInGame::imgBar)
         .field("timeLoading", &eventLoadingInGame::timeLoading)

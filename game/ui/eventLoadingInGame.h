@@ -15,7 +15,7 @@
 // main panel.
 class eventLoadingInGame : public engine::Component {
 public:
-    static engine::Ref<eventLoadingInGame> instance;
+    static inline engine::InstanceSlot<eventLoadingInGame> instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::Image> imgBar;
     float timeLoading = 1.0f;

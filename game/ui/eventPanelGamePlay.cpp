@@ -9,8 +9,6 @@
 #include "game/run/eventHomVang.h"
 #include "game/siege/castleManager.h"
 
-engine::Ref<eventPanelGamePlay> eventPanelGamePlay::instance;
-
 void eventPanelGamePlay::describe(engine::TypeBuilder<eventPanelGamePlay>& t) {
     t.field("imgProcessLevel", &eventPanelGamePlay::imgProcessLevel)
         .field("txtLevel", &eventPanelGamePlay::txtLevel)

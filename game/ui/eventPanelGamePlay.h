@@ -10,7 +10,7 @@
 // the track, and the key slots. Showing it starts the run and the follow camera.
 class eventPanelGamePlay : public engine::Component {
 public:
-    static engine::Ref<eventPanelGamePlay> instance;
+    static inline engine::InstanceSlot<eventPanelGamePlay> instance{engine::ClaimStep::WhenCreated};
 
     engine::Ref<engine::Image> imgProcessLevel;
     engine::Ref<engine::Text> txtLevel;

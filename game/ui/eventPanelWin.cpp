@@ -22,8 +22,6 @@
 #include "game/ui/ResultRouting.h"
 #include "game/ui/ResultText.h"
 
-engine::Ref<eventPanelWin> eventPanelWin::instance;
-
 void eventPanelWin::describe(engine::TypeBuilder<eventPanelWin>& t) {
     t.field("cointGiftNomal", &eventPanelWin::cointGiftNomal)
         .field("cointGifBonus", &eventPanelWin::cointGifBonus)

@@ -18,7 +18,7 @@
 // button (gift box, key chests, or the next level).
 class eventPanelWin : public engine::Component {
 public:
-    static engine::Ref<eventPanelWin> instance;
+    static inline engine::InstanceSlot<eventPanelWin> instance{engine::ClaimStep::WhenCreated};
 
     float cointGiftNomal = 0;
     float cointGifBonus = 0;

@@ -7,8 +7,6 @@
 #include "engine/view/Screen.h"
 #include "game/run/eventPanelGame.h"
 
-engine::Ref<runAniIconBuild> runAniIconBuild::instance;
-
 void runAniIconBuild::describe(engine::TypeBuilder<runAniIconBuild>& t) {
     t.field("pos", &runAniIconBuild::pos).field("posEnd", &runAniIconBuild::posEnd);
 }

@@ -9,7 +9,7 @@
 // and shrink on their way to the build-item counter.
 class runAniIconBuild : public engine::Component {
 public:
-    static engine::Ref<runAniIconBuild> instance;
+    static inline engine::InstanceSlot<runAniIconBuild> instance{engine::ClaimStep::WhenFirstEnabled};
 
     engine::Ref<engine::GameObject> pos; // not used by the flight
     engine::Ref<engine::GameObject> posEnd;

@@ -1,74 +1,75 @@
 #pragma once
 // Where and how a component claims its single-instance slot: the lifecycle
-// step that first sets the slot, and what a second live copy does.
+// step that first sets the slot, and what a second live copy does, seen from
+// outside and held against the rule the slot declares.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
 #include <string>
 
-#include "engine/core/Ref.h"
-#include "engine/core/World.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
-#include "engine/input/Input.h"
+#include "engine/core/World.h"
 
 namespace probe {
 
-enum class Step { Never, WhenCreated, WhenFirstEnabled };
+using engine::ClaimStep;
+using engine::Duplicate;
 
-struct Claim {
-    Step step = Step::Never;
-    engine::Duplicate duplicate = engine::Duplicate::TakeOver;
-    bool operator==(const Claim&) const = default;
+struct Seen {
+    bool claimed = false; // some step set the slot
+    ClaimStep step = ClaimStep::WhenCreated;
+    Duplicate duplicate = Duplicate::TakeOver;
+    bool reclaimsOnActivation = false;
 };
 
-inline const char* stepName(Step s) {
-    switch (s) {
-    case Step::WhenCreated: return "when created";
-    case Step::WhenFirstEnabled: return "when first enabled";
-    default: return "never";
-    }
-}
-inline std::string describe(const Claim& c) {
-    return std::string(stepName(c.step)) +
-           (c.duplicate == engine::Duplicate::RemoveSelf ? ", duplicate removes itself" : ", newer takes over");
-}
-
-// Wakes a T, then runs its first frame, watching `slot`; then adds a second T.
-template <class T>
-Claim claimOf(engine::World& w, engine::Ref<T>& slot) {
-    slot = nullptr;
-    Claim out;
-    auto* first = w.createObject("first");
-    T* a = first->addComponent<T>();
-    if (slot.get() == a) out.step = Step::WhenCreated;
-    w.step(1.0 / 60);
-    if (out.step == Step::Never && slot.get() == a) out.step = Step::WhenFirstEnabled;
-    auto* second = w.createObject("second");
-    T* b = second->addComponent<T>();
-    w.step(1.0 / 60);
-    if (slot.get() == a && !w.find("second")) out.duplicate = engine::Duplicate::RemoveSelf;
-    else if (slot.get() != b) out.step = Step::Never; // neither rule: the test shows it
+inline std::string describe(const Seen& s) {
+    if (!s.claimed) return "never claimed";
+    std::string out = s.step == ClaimStep::WhenCreated ? "when created" : "when first enabled";
+    out += s.duplicate == Duplicate::RemoveSelf ? ", duplicate removes itself" : ", newer takes over";
+    if (s.reclaimsOnActivation) out += ", again at each activation";
     return out;
 }
 
-struct Row {
-    const char* type;
-    std::function<Claim(engine::World&)> probe;
-    Claim expected;
-};
-
-// Checks every row in a fresh world of the fixture, naming the type that
-// claims elsewhere than its contract says.
-template <class Fixture, size_t N>
-void expectClaims(Fixture& f, const Row (&rows)[N]) {
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.type);
-        f.world = std::make_unique<engine::World>();
-        f.world->template system<engine::Input>();
-        const Claim got = row.probe(*f.world);
-        EXPECT_EQ(got, row.expected) << "claimed " << describe(got) << ", wanted " << describe(row.expected);
+// Wakes one holder, runs its first frame, adds a second; then, when the
+// second took over, deactivates and reactivates the first.
+inline Seen watch(engine::World& w, engine::SlotStatic& slot) {
+    slot.reset();
+    Seen out;
+    auto* first = w.createObject("first");
+    engine::Component* a = slot.addHolder(*first);
+    if (slot.held() == a) out.claimed = true;
+    w.step(1.0 / 60);
+    if (!out.claimed && slot.held() == a) {
+        out.claimed = true;
+        out.step = ClaimStep::WhenFirstEnabled;
     }
+    auto* second = w.createObject("second");
+    engine::Component* b = slot.addHolder(*second);
+    w.step(1.0 / 60);
+    if (slot.held() == a && !w.find("second")) {
+        out.duplicate = Duplicate::RemoveSelf;
+    } else if (slot.held() != b) {
+        out.claimed = false; // neither rule: the test shows it
+    } else {
+        first->setActive(false);
+        first->setActive(true);
+        w.step(1.0 / 60);
+        out.reclaimsOnActivation = slot.held() == a;
+    }
+    return out;
+}
+
+// Whether what was seen is what the slot's rule declares.
+inline bool matches(const Seen& s, const engine::ClaimRule& rule) {
+    if (!s.claimed || s.duplicate != rule.duplicate) return false;
+    if (rule.step == ClaimStep::EachActivation) return s.step == ClaimStep::WhenCreated && s.reclaimsOnActivation;
+    return s.step == rule.step && !s.reclaimsOnActivation;
+}
+
+inline std::string describe(const engine::ClaimRule& r) {
+    Seen s{true, r.step == ClaimStep::EachActivation ? ClaimStep::WhenCreated : r.step, r.duplicate,
+           r.step == ClaimStep::EachActivation};
+    return describe(s);
 }
 
 } // namespace probe

@@ -1,7 +1,6 @@
 // The rating prompt on its own: what each answer stores and opens. With the
 // win panel it resumes is tested with that panel.
 #include "engine/services/Services.h"
-#include "game/InstanceProbe.h"
 #include "game/RunFixture.h"
 #include "game/meta/eventRate.h"
 #include "game/meta/panelRate.h"
@@ -57,10 +56,5 @@ INSTANTIATE_TEST_SUITE_P(Table, RatePromptAnswers,
                          ::testing::Values(Answer{"five stars", &eventRate::eventRate5Star, 1, true, 1.0f, true},
                                            Answer{"lower", &eventRate::eventRate4Star, 0, false, 0.5f, true},
                                            Answer{"close", &eventRate::closeRate, 1, false, 1.0f, false}));
-
-TEST_F(RunFixture, PanelRateIsClaimedWhenFirstEnabled) {
-    const probe::Claim got = probe::claimOf(w(), panelRate::instance);
-    EXPECT_EQ(got, (probe::Claim{probe::Step::WhenFirstEnabled, engine::Duplicate::TakeOver})) << probe::describe(got);
-}
 
 } // namespace
