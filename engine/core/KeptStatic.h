@@ -34,7 +34,7 @@ public:
     static const std::vector<KeptStatic*>& all();
 };
 
-// A plain static value (a counter, a flag, a callback).
+// A plain static value (a counter, a flag, a callback, a list of listeners).
 class KeptValueBase : public KeptStatic {
 public:
     // Moves the value off its first one, so a test can see a reset reach it.
@@ -48,11 +48,13 @@ public:
     std::string name() const override { return m_name; }
     void reset() override { m_where = m_first; }
     bool isFirst() const override {
-        if constexpr (std::is_invocable_v<T>) return !m_where == !m_first;
+        if constexpr (requires { m_where.empty(); }) return m_where.empty() == m_first.empty();
+        else if constexpr (std::is_invocable_v<T>) return !m_where == !m_first;
         else return m_where == m_first;
     }
     void disturb() override {
         if constexpr (std::is_same_v<T, bool>) m_where = !m_first;
+        else if constexpr (requires { m_where.add([] {}); }) m_where.add([] {});
         else if constexpr (std::is_invocable_v<T>) m_where = m_first ? T() : T([] {});
         else m_where = m_first + T(1);
     }

@@ -17,6 +17,7 @@
 #include "engine/view/Screen.h"
 #include "game/construction/buildManager.h"
 #include "game/core/Profile.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/ui/eventAniCoint.h"
 
@@ -253,8 +254,7 @@ void buildCastle::collect(engine::GameObject& hit) {
     engine::Log::info(hit.name());
     cancelInvoke("countTime");
     // Paid before the flight lands; each landing coin redraws the counter.
-    profile::add(infoPlayer::cointPlayer, coinNow);
-    if (!eventAniCoint::instance && m) m->updateCoinText();
+    wallet::credit(coinNow, eventAniCoint::instance ? wallet::Redraw::WhenCoinsLand : wallet::Redraw::Now);
     coinNow = 0;
     const float c = cap();
     if (engine::Text* t = txtCoin.get()) t->setText("0 / " + capText(c));

@@ -13,6 +13,7 @@
 #include "game/construction/buildCastle.h"
 #include "game/construction/constructionProfile.h"
 #include "game/construction/hightLightBuild.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/ui/eventAniCoint.h"
 #include "game/ui/eventLoadingInGame.h"
@@ -92,6 +93,11 @@ void buildManager::awake() {
             m->runSound("coin");
         }
     };
+    wallet::counters.add(
+        [self = engine::Ref<buildManager>(this)] {
+            if (buildManager* m = self.get(); m && instance.get() == m) m->updateCoinText();
+        },
+        this);
     updateCoinPlus();
 }
 
@@ -103,6 +109,7 @@ void buildManager::start() {
 }
 
 void buildManager::onDestroy() {
+    wallet::counters.removeOwner(this);
     if (instance.get() == this) {
         instance = nullptr;
         eventAniCoint::landedInConstruction = nullptr;

@@ -10,6 +10,7 @@
 #include "game/core/Profile.h"
 #include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventUpgrade.h"
 #include "game/meta/menuProductShop.h"
@@ -196,8 +197,7 @@ void eventDaily::setGave(bool isGiveCoint, bool isX, int coint) {
     if (eventUpgrade* up = eventUpgrade::instance.get()) show(up->iconNotiDaily, false);
     if (isGiveCoint) {
         const long long paid = static_cast<long long>(coint) * (isX ? claimX : 1);
-        profile::add(infoPlayer::cointPlayer, static_cast<int>(std::min<long long>(paid, profile::kCounterLimit)));
-        if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+        wallet::credit(static_cast<int>(std::min<long long>(paid, profile::kCounterLimit)));
         if (countToday >= 0 && countToday < static_cast<int>(listItemDay.size()))
             if (auto* card = listItemDay[static_cast<size_t>(countToday)].bgItem.get())
                 if (eventAniCoint* fly = eventAniCoint::instance.get()) fly->runAniCoint(card->transform().position());

@@ -1,3 +1,4 @@
+#include "game/core/Wallet.h"
 #include "game/meta/eventGiftKey.h"
 
 #include <algorithm>
@@ -161,8 +162,7 @@ void eventGiftKey::payCoinRow(itemBoxGiftKey& item) {
     const int coins = listDataGiftKey[static_cast<size_t>(a)].coint;
     if (auto* img = item.iconGift.get()) img->sprite = sprCoint;
     if (auto* t = item.txtCOint.get()) t->text = "+ " + std::to_string(coins);
-    profile::add(infoPlayer::cointPlayer, coins);
-    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+    wallet::credit(coins);
     if (auto* img = item.iconGift.get())
         if (eventAniCoint* fly = eventAniCoint::instance.get()) fly->runAniCoint(img->transform().position());
 }

@@ -6,6 +6,7 @@
 #include "game/combat/playerManager.h"
 #include "game/core/PanelHelpers.h"
 #include "game/core/Profile.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventShopManager.h"
 #include "game/meta/menuProductShop.h"
@@ -81,8 +82,7 @@ void eventItemShop::eventBuyWithCoint() {
     show(buttonBuy, false);
     show(btnRemove, true);
     if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
-    profile::add(infoPlayer::cointPlayer, -priceItem);
-    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+    wallet::credit(-priceItem);
 }
 
 void eventItemShop::eventBuyWithVideo() {

@@ -1,3 +1,4 @@
+#include "game/core/Wallet.h"
 #include "game/meta/eventPanelGiftBox.h"
 
 #include <algorithm>
@@ -105,8 +106,7 @@ int eventPanelGiftBox::resultLucky() { return drawGiftRow(listDataGiftBox, world
 void eventPanelGiftBox::payCoins(int coins) {
     if (auto* t = txtGift.get()) t->text = "+" + std::to_string(coins);
     if (auto* img = imgIconGift.get()) img->sprite = sprCoint;
-    profile::add(infoPlayer::cointPlayer, coins);
-    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+    wallet::credit(coins);
 }
 
 void eventPanelGiftBox::eventGetIt() {

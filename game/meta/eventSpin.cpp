@@ -10,6 +10,7 @@
 #include "game/core/Profile.h"
 #include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventUpgrade.h"
 #include "game/meta/hatDraw.h"
@@ -286,8 +287,7 @@ void eventSpin::showReward(int indexReward) {
         }
     }
     if (coins >= 1) {
-        profile::add(infoPlayer::cointPlayer, coins);
-        if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+        wallet::credit(coins);
         if (auto* t = txtReward.get()) t->text = strPlus + std::to_string(coins);
         if (auto* img = iconReward.get()) {
             img->sprite = coinIcon;

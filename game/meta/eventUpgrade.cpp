@@ -9,6 +9,7 @@
 #include "game/construction/dataPriceUpgrade.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Profile.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
 
@@ -128,9 +129,8 @@ void eventUpgrade::updateCoint(productUpgrade type) {
                                                     : nullptr;
     if (charged) {
         *charged = priceFor(type, levelOf(type));
-        profile::add(infoPlayer::cointPlayer, -*charged);
+        wallet::credit(-*charged);
     }
-    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
     updatePrice();
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/content/KindRules.h"
 #include "engine/core/SingleInstance.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 
 void eventPanelGame::describe(engine::TypeBuilder<eventPanelGame>& t) {
@@ -20,7 +21,17 @@ void eventPanelGame::describe(engine::TypeBuilder<eventPanelGame>& t) {
     });
 }
 
-void eventPanelGame::awake() { engine::claimInstance(instance, this); }
+void eventPanelGame::awake() {
+    engine::claimInstance(instance, this);
+    // The holder is the counter on screen; a dead one is skipped.
+    wallet::counters.add(
+        [self = engine::Ref<eventPanelGame>(this)] {
+            if (eventPanelGame* p = self.get(); p && instance.get() == p) p->updateCointText();
+        },
+        this);
+}
+
+void eventPanelGame::onDestroy() { wallet::counters.removeOwner(this); }
 
 void eventPanelGame::start() {
     updateCointText();

@@ -20,6 +20,7 @@ public:
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
 
     // Makes the screens of that type active and every other screen inactive.
     // A type with no row hides every screen.

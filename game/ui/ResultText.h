@@ -6,6 +6,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Text.h"
+#include "game/core/Wallet.h"
+#include "game/core/infoPlayer.h"
 #include "game/core/infoPower.h"
 
 inline void setText(const engine::Ref<engine::Text>& t, const std::string& s) {
@@ -45,4 +47,26 @@ inline void countUpFrame(float& left, float& shown, float step, float base, floa
         setText(txtPlus, "0");
         setText(txtAll, plainNumber(std::ceil(base + all)));
     }
+}
+
+// The payout both result panels make as they open: shown, and paid at once,
+// before any count-up runs (closing the game now loses nothing).
+template <class Panel>
+void payResult(Panel& p) {
+    const float plus = infoPower::incomePlus(p.cointGift, p.raitoPlus, infoPlayer::levelUpMoney);
+    p.allCoint = static_cast<int>(p.cointGift + plus);
+    // The bonus shown is the one paid, so the count-up ends on the coins received.
+    const float bonus = static_cast<float>(p.allCoint) - p.cointGift;
+    setText(p.txtCointPlus, plainNumber(bonus));
+    setText(p.txtCointAll, plainNumber(p.cointGift));
+    showBonusRow(p.rowPlus, bonus);
+    setText(p.txtClaimX, "+" + std::to_string(p.claimX * p.allCoint));
+    wallet::credit(p.allCoint);
+}
+
+// The rest of the multiplied payout, once its video was watched to the end.
+template <class Panel>
+void payClaimX(Panel& p) {
+    setText(p.txtCointAll, std::to_string(p.claimX * p.allCoint));
+    wallet::credit(p.allCoint * (p.claimX - 1));
 }

@@ -45,17 +45,7 @@ void eventPanelLose::onEnable() {
     m_claimPaid = false;
     // The claim button is not shown again here: once used it stays hidden.
     if (auto* b = buttonReplay.get()) b->transform().setLocalScale(engine::Vec3(0.0f));
-    const float plus = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
-    allCoint = static_cast<int>(cointGift + plus);
-    // The bonus shown is the one paid, so the count-up ends on the coins received.
-    const float bonus = static_cast<float>(allCoint) - cointGift;
-    setText(txtCointPlus, plainNumber(bonus));
-    setText(txtCointAll, plainNumber(cointGift));
-    showBonusRow(rowPlus, bonus);
-    setText(txtClaimX, "+" + std::to_string(claimX * allCoint));
-    // Paid before the count-up runs.
-    profile::add(infoPlayer::cointPlayer, allCoint);
-    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+    payResult(*this);
     startCoroutine(runAniCoint());
 }
 
@@ -89,9 +79,7 @@ void eventPanelLose::CompleteMethod(bool completed, std::string advertiser) {
     if (!completed || m_claimPaid) return;
     m_claimPaid = true;
     if (auto* b = btnClaimX.get()) b->setActive(false);
-    setText(txtCointAll, std::to_string(claimX * allCoint));
-    profile::add(infoPlayer::cointPlayer, allCoint * (claimX - 1));
-    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+    payClaimX(*this);
 }
 
 void eventPanelLose::eventRepeatLevel() {

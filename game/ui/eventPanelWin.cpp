@@ -116,16 +116,7 @@ void eventPanelWin::onEnable() {
     profile::add(infoPlayer::level, 1);
 
     // 7. Paid here, before any animation: closing the game now loses nothing.
-    const float plus = infoPower::incomePlus(cointGift, raitoPlus, infoPlayer::levelUpMoney);
-    allCoint = static_cast<int>(cointGift + plus);
-    // The bonus shown is the one paid, so the count-up ends on the coins received.
-    const float bonus = static_cast<float>(allCoint) - cointGift;
-    setText(txtCointPlus, plainNumber(bonus));
-    setText(txtCointAll, plainNumber(cointGift));
-    showBonusRow(rowPlus, bonus);
-    setText(txtClaimX, "+" + std::to_string(claimX * allCoint));
-    profile::add(infoPlayer::cointPlayer, allCoint);
-    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+    payResult(*this);
 
     // 8, 9.
     startCoroutine(runAniCoint());
@@ -164,9 +155,7 @@ void eventPanelWin::CompleteMethod(bool completed, std::string advertiser) {
     showBonusRow(rowPlus, 0);
     isRunAniCoint = false;
     if (auto* b = btnClaimX.get()) b->setActive(false);
-    setText(txtCointAll, std::to_string(claimX * allCoint));
-    profile::add(infoPlayer::cointPlayer, allCoint * (claimX - 1));
-    if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->updateCointText();
+    payClaimX(*this);
 }
 
 void eventPanelWin::showProgress(float fill, int percent) {
