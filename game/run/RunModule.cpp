@@ -32,6 +32,7 @@
 #include "game/run/typeButtonObs.h"
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
+#include "game/run/crowdCounter.h"
 #include "game/run/cameraController.h"
 #include "game/run/eventGate.h"
 #include "game/run/eventHomVang.h"
@@ -88,6 +89,7 @@ void RunModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<eventLoadLevel>("eventLoadLevel");
     r.add<eventPanelGame>("eventPanelGame");
     r.add<GameManager>("GameManager");
+    r.add<crowdCounter>("crowdCounter");
     r.add<Drag>("Drag");
     r.add<eventSmoke>("eventSmoke");
     r.add<wallMap>("wallMap");

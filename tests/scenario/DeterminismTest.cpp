@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 5125324664813101021ull;
+constexpr uint64_t kExpected = 5090153161865538333ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {

@@ -32,9 +32,9 @@ TEST(Keyboard, PlaysLevelOneAndReachesLevelTwoWithKeysOnly) {
     EXPECT_EQ(at["win"]["panels"], json::array({"PanelWin"})) << "the held Space ran the level to its end";
     EXPECT_EQ(at["next"]["panels"], json::array({"PanelMain"})) << "Enter pressed NEXT, not the video";
     EXPECT_EQ(at["next"]["store"]["cointPlayer"]["value"], 50);
-    const json& texts = at["run2"]["texts"];
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts[0]["text"], "LEVEL 2");
+    bool levelTwo = false;
+    for (const json& t : at["run2"]["texts"]) levelTwo = levelTwo || t["text"] == "LEVEL 2";
+    EXPECT_TRUE(levelTwo) << at["run2"]["texts"].dump();
 }
 
 TEST(Keyboard, AnUnknownKeyNameIsAMalformedScript) {
