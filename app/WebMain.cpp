@@ -47,6 +47,8 @@ public:
         return true;
     }
 
+    bool allowPage(const std::string& url) { return m_rules.allowPage(url); }
+
 private:
     engine::LocalUrlOpener m_rules;
 };
@@ -140,7 +142,10 @@ int runInteractive(const Options& o) {
         world.system<engine::Services>().setAdPresenter(std::make_unique<engine::DesktopAdPresenter>(world));
 
     auto& services = world.system<engine::Services>();
-    services.setUrls(std::make_unique<WebUrlOpener>(services.journal()));
+    auto urls = std::make_unique<WebUrlOpener>(services.journal());
+    // The rating page the desktop's opener allows, allowed here too.
+    if (const std::string page = services.storePageUrl(); engine::LocalUrlOpener::isValidPage(page)) urls->allowPage(page);
+    services.setUrls(std::move(urls));
 
     // Every commit marks the data folder for the next sync to IndexedDB.
     g.app.store().setSavedObserver([](std::string_view) {
