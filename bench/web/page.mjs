@@ -46,19 +46,34 @@ const url = `${base}?clock=${clock}&seed=3&data=${data}&nofullscreen`;
 await page.goto(url);
 await ready();
 const cold = await page.evaluate(() => window.bannerroad.firstSceneMs);
-const times = [];
+const times = [], playable = [];
+// The main screen: the start scene has loaded the game's and shows its panel.
+const mainShown = async () => {
+  await page.waitForFunction(() => {
+    const s = window.bannerroad.snapshot("wait");
+    return s.panels.includes("PanelMain") || s.panels.includes("PanelDaily");
+  }, null, {timeout: 60000, polling: 50});
+  return page.evaluate(() => performance.now());
+};
 for (let i = 0; i < 3; ++i) {
   await page.reload();
   await ready();
   times.push(await page.evaluate(() => window.bannerroad.firstSceneMs));
+  playable.push(await mainShown());
 }
 const fromWorker = await page.evaluate(() => Boolean(navigator.serviceWorker && navigator.serviceWorker.controller));
 console.log(`first scene: ${cold.toFixed(0)} ms on the first visit, ${times.map((t) => t.toFixed(0)).join(", ")} ms after cached reloads` +
-            ` (target 3000; served by the service worker: ${fromWorker})`);
+            ` (target 3000; served by the service worker: ${fromWorker}); the main screen after ` +
+            `${playable.map((t) => t.toFixed(0)).join(", ")} ms`);
+const daily = await page.evaluate(() => window.bannerroad.snapshot("d").panels.includes("PanelDaily"));
+if (daily) await page.evaluate(() => window.bannerroad.click("Canvas/PanelDaily/Frame/BtnClose"));
 
 // The run: a finger held on the road, figures read while the crowd is big.
 await page.waitForTimeout(1500);
-const level = (await page.evaluate(() => window.bannerroad.snapshot("level"))).store.level;
+const start = await page.evaluate(() => window.bannerroad.snapshot("level"));
+const level = start.store.level;
+if (process.env.BR_SHOTS) await page.screenshot({path: path.join(process.env.BR_SHOTS, "bench-start.png")});
+console.log(`before the run: panels ${JSON.stringify(start.panels)}`);
 const cdp = await context.newCDPSession(page);
 const finger = (type, x) => cdp.send("Input.dispatchTouchEvent", {type, touchPoints: type === "touchEnd" ? [] : [{x, y: 600, id: 1}]});
 await finger("touchStart", 195);
@@ -70,12 +85,15 @@ for (let t = 0; t < 400; ++t) {
   const s = await page.evaluate(() => ({crowd: window.bannerroad.snapshot("s").crowd, ms: window.bannerroad.frameMs,
                                         interval: window.bannerroad.frameIntervalMs}));
   most = Math.max(most, s.crowd);
-  if (s.crowd >= 45) samples.push(s);
+  if (s.crowd > 0) samples.push(s);
   if (s.crowd < 0 && t > 50) break;
 }
+if (process.env.BR_SHOTS) await page.screenshot({path: path.join(process.env.BR_SHOTS, "bench-run.png")});
 await finger("touchEnd", 195);
-const mean = (k) => samples.reduce((a, s) => a + s[k], 0) / Math.max(1, samples.length);
-console.log(`run of level ${level && level.value}: largest crowd ${most}; with 45 or more (${samples.length} samples):` +
+// The figures while the crowd is at least four fifths of its largest.
+const big = samples.filter((s) => s.crowd >= most * 0.8);
+const mean = (k) => big.reduce((a, s) => a + s[k], 0) / Math.max(1, big.length);
+console.log(`run of level ${level && level.value}: largest crowd ${most}; with ${Math.ceil(most * 0.8)} or more (${big.length} samples):` +
             ` ${mean("ms").toFixed(1)} ms of the game's own time a frame, ${mean("interval").toFixed(1)} ms between frames` +
             ` (${(1000 / Math.max(1, mean("interval"))).toFixed(0)} fps; target 60)`);
 await browser.close();

@@ -27,15 +27,6 @@ std::string scientific(T v, int digits) {
     return s.str();
 }
 
-// Whether the text reads back as exactly v (an overflow does not).
-template <class T>
-bool readsBackAs(const std::string& text, T v) {
-    std::istringstream s(text);
-    s.imbue(std::locale::classic());
-    T back{};
-    s >> back;
-    return !s.fail() && back == v;
-}
 
 template <class T>
 std::string exactWhole(T v) {
@@ -78,6 +69,16 @@ std::string shortestForm(const std::string& sci, T v) {
                  digits.substr(static_cast<std::size_t>(exponent + 1));
     }
     return fixed.size() <= sciText.size() ? fixed : sciText;
+}
+
+template <class T>
+bool parse(std::string_view text, T& out);
+
+// Whether the text reads back as exactly v (an overflow does not).
+template <class T>
+bool readsBackAs(const std::string& text, T v) {
+    T back{};
+    return parse(text, back) && back == v;
 }
 
 template <class T>
@@ -148,8 +149,10 @@ bool parse(std::string_view text, T& out) {
     s.imbue(std::locale::classic());
     T v{};
     s >> v;
-    // Out of range: a failed read or an infinity from finite digits.
-    if (s.fail() || !std::isfinite(v)) return false;
+    // Out of range: an infinity from finite digits, or a failed read, except
+    // that libc++ fails a subnormal result (strtod's ERANGE) it has read.
+    const bool subnormal = std::isfinite(v) && v != 0 && std::fabs(v) < std::numeric_limits<T>::min();
+    if ((s.fail() && !subnormal) || !std::isfinite(v)) return false;
     if (v == 0) {
         // Underflow to zero from digits that are not all zeros is out of range too.
         for (char c : text.substr(0, text.find_first_of("eE")))

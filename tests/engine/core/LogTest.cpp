@@ -3,6 +3,7 @@
 
 #include <thread>
 
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 
 using engine::Log;
@@ -32,6 +33,7 @@ TEST(DiagnosticLog, RunawayLogDropsItsOldestLines) {
 }
 
 TEST(DiagnosticLog, LinesFromWorkerThreadsAllArrive) {
+    if (!engine::kHasThreads) GTEST_SKIP() << "this build has no threads";
     Log::clear();
     auto writer = [](const char* who) {
         for (int i = 0; i < 5000; ++i) Log::info(who);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempDir.h"
+#include "engine/core/Background.h"
 #include "engine/core/Log.h"
 #include "engine/services/LocalAnalyticsService.h"
 
@@ -31,6 +32,7 @@ struct Analytics : ::testing::Test {
 };
 
 TEST_F(Analytics, TheDependencyCheckCompletesOffTheMainThreadAndMayEnableCollection) {
+    if (!engine::kHasThreads) GTEST_SKIP() << "this build has no threads: the check runs in place";
     LocalAnalyticsService analytics(journal, file, now);
     std::promise<std::pair<int, std::thread::id>> result;
     // The start-up pattern: the callback touches only the service.

@@ -101,6 +101,9 @@ TEST(UrlOpener, TheApplicationsOwnPageIsOpenedExactlyAndOnlyAsAPlainHttpsAddress
 
 // The opener program gets the URL as its one argument, not through a shell.
 TEST(UrlOpener, TheDesktopStartsTheOpenerWithTheUrlAsOneArgument) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "a page starts no programs";
+#endif
     TempDir dir;
     const auto script = dir.path / "fake-open";
     const auto out = dir.path / "args";

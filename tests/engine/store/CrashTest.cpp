@@ -38,6 +38,9 @@ std::string keyFor(int round, std::int32_t i) { return "round" + std::to_string(
 // returned; the parent kills it with SIGKILL at a random moment. Every report
 // that reached the pipe must be in the store afterwards.
 TEST(KeyValueStoreCrash, SigkilledWriterKeepsEveryReturnedWrite) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "a page has no processes to kill";
+#endif
     TempDir dir;
     const auto file = dir / "progress.db";
     std::mt19937 rng(12345);
