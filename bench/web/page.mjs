@@ -81,7 +81,7 @@ const samples = [];
 let most = 0;
 for (let t = 0; t < 400; ++t) {
   await page.waitForTimeout(100);
-  await finger("touchMove", 195 + 40 * Math.sin(t / 8));
+  await finger("touchMove", 195 + (process.env.BR_STEER ? 40 * Math.sin(t / 8) : 0));
   const s = await page.evaluate(() => ({crowd: window.bannerroad.snapshot("s").crowd, ms: window.bannerroad.frameMs,
                                         interval: window.bannerroad.frameIntervalMs}));
   most = Math.max(most, s.crowd);
