@@ -78,6 +78,8 @@ Window:
   --window WxH           window size in pixels (default 540x960)
   --fullscreen           start full screen
   --timings              print how long the start took, step by step, at the first frame
+  --stats                show frame time, simulation and render time, draw calls, triangles,
+                         crowd size and memory over the game (F3 shows and hides them)
   --font FILE            TrueType font for the interface
   --screenshot FILE      save a PNG of the window, then quit (see --exit-after)
   --exit-after SECONDS   quit after this many seconds
@@ -134,6 +136,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             o.verbose = true;
         } else if (a == "--timings") {
             o.timings = true;
+        } else if (a == "--stats") {
+            o.stats = true;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;

@@ -10,6 +10,7 @@
 #include "app/Application.h"
 #include "app/Script.h"
 #include "app/SoundSwitch.h"
+#include "app/StatsOverlay.h"
 #include "app/ScriptRunner.h"
 #include "app/StartupTimings.h"
 #include "engine/audio/AudioSystem.h"
@@ -169,6 +170,9 @@ int runDesktop(Application& app) {
     };
     events.setPause(&pause);
     events.onMute = [&] { soundSwitch::flip(world); };
+    StatsOverlay stats(world);
+    stats.setShown(o.stats);
+    events.onStats = [&] { stats.toggle(); };
 
     engine::FrameClock clock;
     double elapsed = 0;
@@ -177,8 +181,15 @@ int runDesktop(Application& app) {
     while (!world.hasQuit()) {
         const double dt = clock.tick();
         if (!events.pump()) break;
+        double simSeconds = 0;
         const engine::LoopTurn turn = engine::runLoopTurn(
-            world, events.minimized(), pause, [&](double t) { app.step(t); }, firstFrame ? 1.0 / 60.0 : dt);
+            world, events.minimized(), pause,
+            [&](double t) {
+                const double before = clock.sinceTick();
+                app.step(t);
+                simSeconds = clock.sinceTick() - before;
+            },
+            firstFrame ? 1.0 / 60.0 : dt);
         if (turn == engine::LoopTurn::Wait) {
             // Nothing to see: sleep until the window comes back.
             events.waitAndPump(100);
@@ -186,7 +197,11 @@ int runDesktop(Application& app) {
         }
         elapsed += firstFrame ? 1.0 / 60.0 : dt;
         firstFrame = false;
+        const double drawStart = clock.sinceTick();
         draw();
+        if (stats.shown())
+            stats.frame(dt, simSeconds, clock.sinceTick() - drawStart, renderer.stats().drawCalls,
+                        renderer.stats().triangles);
         const bool timeUp = o.exitAfter && elapsed >= *o.exitAfter;
         if (o.screenshot && (timeUp || !o.exitAfter)) {
             if (!shoot(*o.screenshot, error)) return fail(error);

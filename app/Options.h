@@ -30,6 +30,7 @@ struct Options {
     int windowHeight = 960;
     bool fullscreen = false;
     bool timings = false;                  // print the start's timings at the first frame
+    bool stats = false;                    // the frame figures over the game from the start (F3 toggles)
     std::optional<std::string> font;
     std::optional<std::string> screenshot;
     std::optional<double> exitAfter;

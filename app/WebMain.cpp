@@ -12,6 +12,7 @@
 #include "app/Headless.h"
 #include "app/Snapshot.h"
 #include "app/SoundSwitch.h"
+#include "app/StatsOverlay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/platform/DesktopAdPresenter.h"
@@ -68,6 +69,7 @@ struct WebGame {
     bool firstFrame = true;
     bool saved = false;       // the store committed since the last sync
     std::string lastText;     // what the page hooks hand back
+    StatsOverlay stats{app.world()};
 };
 
 WebGame* g_game = nullptr;
@@ -90,14 +92,24 @@ void frameTurn(void*) {
         br_page_event("quit", "");
         return;
     }
+    double simSeconds = 0;
     const engine::LoopTurn turn = engine::runLoopTurn(
-        world, g.events->minimized(), *g.pause, [&](double t) { g.app.step(t); }, g.firstFrame ? 1.0 / 60.0 : dt);
+        world, g.events->minimized(), *g.pause,
+        [&](double t) {
+            const double before = g.clock.sinceTick();
+            g.app.step(t);
+            simSeconds = g.clock.sinceTick() - before;
+        },
+        g.firstFrame ? 1.0 / 60.0 : dt);
     if (turn == engine::LoopTurn::Wait) return; // the browser stops calling while the page is hidden anyway
     g.firstFrame = false;
+    const double drawStart = g.clock.sinceTick();
     draw(g);
     // Per-frame figures for the page (the frame's own time; the page adds
     // the time between frames it sees).
     const double spent = g.clock.sinceTick();
+    if (g.stats.shown())
+        g.stats.frame(dt, simSeconds, spent - drawStart, g.renderer.stats().drawCalls, g.renderer.stats().triangles);
     EM_ASM({ if (Module.bannerroadFrame) Module.bannerroadFrame($0); }, spent * 1000.0);
     if (g.saved) {
         g.saved = false;
@@ -163,6 +175,8 @@ int runInteractive(const Options& o) {
     };
     g.events->setPause(g.pause.get());
     g.events->onMute = [] { soundSwitch::flip(g_game->app.world()); };
+    g.events->onStats = [] { g_game->stats.toggle(); };
+    g.stats.setShown(o.stats);
     br_page_event("started", g.app.store().persistent() ? "saving" : "not-saving");
 
     // Yields to the browser every frame; main returns, the game lives on.

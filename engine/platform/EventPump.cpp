@@ -227,6 +227,9 @@ void EventPump::handle(const SDL_Event& e) {
         case SDL_SCANCODE_M:
             if (down && onMute) onMute();
             break;
+        case SDL_SCANCODE_F3:
+            if (down && onStats) onStats();
+            break;
         default: break;
         }
         break;

@@ -62,6 +62,8 @@ public:
     void letGo();
     // The M key.
     std::function<void()> onMute;
+    // The F3 key (the frame figures).
+    std::function<void()> onStats;
 
 private:
     int fingerSlot(int64_t fingerId, bool create);
