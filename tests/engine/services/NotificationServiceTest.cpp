@@ -111,6 +111,27 @@ TEST_F(Notifications, ADamagedFileIsReportedMovedAsideAndTheListStartsEmpty) {
     }
 }
 
+// A save that fails (here the file is a link to a device that is always
+// full) says so, naming the file, and keeps no descriptor open: every
+// reminder saves, so a leak would add up.
+TEST_F(Notifications, ASaveThatFailsSaysSoAndKeepsNoDescriptorOpen) {
+    auto openDescriptors = [] {
+        size_t n = 0;
+        for ([[maybe_unused]] auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+        return n;
+    };
+    auto n = start();
+    std::filesystem::create_symlink("/dev/full", file);
+    engine::Log::clear();
+    const size_t before = openDescriptors();
+    reminder(*n, "lost", 60);
+    reminder(*n, "lost again", 60);
+    EXPECT_EQ(openDescriptors(), before);
+    const auto log = engine::Log::take();
+    ASSERT_EQ(log.size(), 2u);
+    EXPECT_NE(log[0].find(file.string()), std::string::npos) << log[0];
+}
+
 TEST_F(Notifications, ANegativeDelayShowsAtOnce) {
     auto n = start();
     reminder(*n, "now", -5);
