@@ -583,7 +583,9 @@ Autoplay::RunResult Autoplay::playRun() {
 bool Autoplay::finishResult(bool video, std::string& error) {
     // The result panel, then the gift box or key chests it may lead to, then
     // the loading bar of the next level.
-    for (double t = 0; t < 120; t += kTapEvery) {
+    // Two minutes of taps at most, counted in whole taps.
+    constexpr int kTaps = static_cast<int>(120 / kTapEvery);
+    for (int tap = 0; tap < kTaps; ++tap) {
         if (onlyMainShown()) return true;
         if (!shown(panelType::PanelLoading)) answerScreen(video);
         wait(kTapEvery);
