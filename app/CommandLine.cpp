@@ -81,6 +81,7 @@ Window:
   --stats                show frame time, simulation and render time, draw calls, triangles,
                          crowd size and memory over the game (F3 shows and hides them)
   --font FILE            TrueType font for the interface
+  --hide-texts           draw no text (to compare with a picture that has them)
   --screenshot FILE      save a PNG of the window, then quit (see --exit-after)
   --exit-after SECONDS   quit after this many seconds
 )";
@@ -138,6 +139,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             o.timings = true;
         } else if (a == "--stats") {
             o.stats = true;
+        } else if (a == "--hide-texts") {
+            o.hideTexts = true;
         } else if (a == "--data-dir") {
             if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
             o.dataDir = v;

@@ -99,6 +99,7 @@ int runDesktop(Application& app) {
     engine::Renderer::Options ro;
     ro.spritesFile = (app.contentDir() / "sprites.json").string();
     ro.fontFile = o.font.value_or(engine::Renderer::kDefaultFont);
+    ro.hideTexts = o.hideTexts;
     ro.onStep = [&timings](const char* what) { timings.mark(what); };
     ro.takeSprites = [&spritesAhead](std::vector<engine::SpriteImage>& sprites, std::string& why) {
         DrawnSprites d = spritesAhead.get();

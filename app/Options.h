@@ -31,6 +31,7 @@ struct Options {
     bool fullscreen = false;
     bool timings = false;                  // print the start's timings at the first frame
     bool stats = false;                    // the frame figures over the game from the start (F3 toggles)
+    bool hideTexts = false;                // draw every text but none (contrast checks)
     std::optional<std::string> font;
     std::optional<std::string> screenshot;
     std::optional<double> exitAfter;

@@ -1,5 +1,9 @@
 #include "app/SnapshotSources.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
 #include "app/Application.h"
 #include "app/Snapshot.h"
 #include "engine/audio/AudioSystem.h"
@@ -21,7 +25,24 @@ void installSnapshotSources() {
     // What a player can read: the interface's and the world's labels, in draw order.
     Snapshot::setProvider("texts", [](Application& app, nlohmann::ordered_json& v) {
         v = nlohmann::ordered_json::array();
-        for (const auto& t : engine::visibleTexts(app.world())) v.push_back({{"path", t.path}, {"text", t.text}});
+        // Where it is drawn (frame pixels), in what colour and size: what the
+        // contrast and size checks read.
+        auto hex = [](const engine::Color& c) {
+            char s[10];
+            auto b = [](float x) { return static_cast<unsigned>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255.0f)); };
+            std::snprintf(s, sizeof s, "#%02x%02x%02x%02x", b(c.r), b(c.g), b(c.b), b(c.a));
+            return std::string(s);
+        };
+        for (const auto& t : engine::visibleTexts(app.world())) {
+            const auto& r = t.screenRect;
+            v.push_back({{"path", t.path},
+                         {"text", t.text},
+                         {"rect", {std::lround(r.min.x), std::lround(r.min.y), std::lround(r.max.x), std::lround(r.max.y)}},
+                         {"color", hex(t.color)},
+                         {"px", std::lround(t.fontSizePx)},
+                         {"bold", t.bold},
+                         {"world", t.inWorld}});
+        }
     });
     Snapshot::setProvider("crowd", [](Application&, nlohmann::ordered_json& v) { v = crowdSize(); });
     // What the run left of the track: pieces smashed or used, pickups taken or not offered.

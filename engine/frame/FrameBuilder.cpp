@@ -82,7 +82,7 @@ void FrameBuilder::buildCanvases(World& world, int height, FrameDescription& out
         for (const UiDrawItem& d : canvas.items) {
             const UiRect& r = d.localRect;
             const Vec2 size = r.size();
-            if (size.x <= 0 || size.y <= 0 || (!d.image && !d.text)) continue;
+            if (size.x <= 0 || size.y <= 0 || (!d.image && !d.text) || (d.text && m_textsHidden)) continue;
             if (!listed) {
                 out.canvases.push_back({layer, canvas.sortingOrder});
                 listed = true;

@@ -20,6 +20,9 @@ public:
     // Fixes the sky's colours; until then they follow the main camera's background colour.
     void setSky(const Vec4& top, const Vec4& bottom) { m_skyTop = top, m_skyBottom = bottom, m_skyFixed = true; }
     void setGroundHeight(float y) { m_batcher.groundHeight = y; }
+    // Leaves every text out: a picture without them, beside one with them,
+    // shows each text's pixels and what lies behind them.
+    void setTextsHidden(bool hidden) { m_textsHidden = hidden; }
     const InstanceBatcher& batcher() const { return m_batcher; }
 
     // The view of the world's main camera at this aspect ratio (a default
@@ -33,6 +36,7 @@ private:
     Vec4 m_skyTop{0.37f, 0.74f, 0.95f, 1.0f};
     Vec4 m_skyBottom{0.80f, 0.93f, 1.0f, 1.0f};
     bool m_skyFixed = false;
+    bool m_textsHidden = false;
 };
 
 } // namespace engine

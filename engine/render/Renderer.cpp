@@ -352,6 +352,7 @@ void Renderer::bindInstanceAttributes(GLuint vao, size_t offset) {
 
 void Renderer::render(World& world, const RenderView& view, int width, int height) {
     const auto buildStart = SteadyClock::now();
+    m_builder.setTextsHidden(m_options.hideTexts);
     m_builder.build(world, view, width, height, m_frame);
     const double buildMs = msSince(buildStart);
     submit(m_frame);

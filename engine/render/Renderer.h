@@ -32,6 +32,7 @@ public:
         std::string spritesFile; // content/sprites.json
         std::string fontFile;    // a TTF font; empty: the default
         bool instancing = true;  // false: one draw call per shape (for comparison)
+        bool hideTexts = false;  // draw no text (the contrast check compares pictures with and without)
         // Called as each step of init() ends ("shaders", "sprites", "font", "upload").
         std::function<void(const char*)> onStep;
         // Sprites drawn ahead (on another thread while the window opened),

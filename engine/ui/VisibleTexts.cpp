@@ -40,7 +40,7 @@ std::vector<VisibleText> visibleTexts(World& world) {
             if (inWorld && !beforeCamera(d, *canvas.camera)) continue;
             if (screen && !onScreen(d.screenRect, *screen)) continue;
             const GameObject& o = d.text->gameObject();
-            out.push_back({&o, o.path(), d.text->text});
+            out.push_back({&o, o.path(), d.text->text, d.screenRect, d.color, d.fontSizePx, d.text->bold, inWorld});
         }
     }
     return out;

@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+
 namespace engine {
 
 class GameObject;
@@ -12,6 +15,11 @@ struct VisibleText {
     const GameObject* object = nullptr;
     std::string path;
     std::string text;
+    UiRect screenRect;   // pixels, origin top-left
+    Color color;         // as drawn: the text's colour x tint x group alpha
+    float fontSizePx = 0;
+    bool bold = false;
+    bool inWorld = false; // on a canvas that stands in the world
 };
 
 // The texts of every canvas in draw order (world-space canvases first, then
