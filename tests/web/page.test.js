@@ -151,6 +151,21 @@ test("holding a finger on the road starts the run", {timeout: 120000}, async () 
   await context.close();
 });
 
+test("after the first visit the game starts with the network gone", {timeout: 120000}, async () => {
+  const context = await phone();
+  const page = await phonePage(context);
+  const url = `${base}?clock=${clock}&data=${fresh("offline")}&nofullscreen`;
+  await page.goto(url);
+  await started(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
+  await page.reload();
+  await started(page);
+  const s = await page.evaluate(() => window.bannerroad.snapshot("offline"));
+  assert.equal(s.scene.length > 0, true);
+  await context.close();
+});
+
 test("no console error on any page", () => {
   assert.deepEqual(consoleErrors, []);
 });
