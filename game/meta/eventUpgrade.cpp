@@ -59,7 +59,12 @@ void eventUpgrade::onEnable() {
 
 std::string eventUpgrade::todayText() const { return world().clock().now().format("yyyy:MM:dd"); }
 
+void eventUpgrade::update() {
+    if (todayText() != m_badgeDate) updateBadges();
+}
+
 void eventUpgrade::updateBadges() {
+    m_badgeDate = todayText();
     // The construction badge: build items reach the cheapest building step.
     if (auto* prices = dataPriceUpgrade::instance.get()) prices->updateIconNoti();
     if (auto* o = iconNotiDaily.get()) o->setActive(engine::Prefs::getString(storeKey::timeDailySave) != todayText());

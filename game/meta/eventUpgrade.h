@@ -37,6 +37,8 @@ public:
     engine::Ref<engine::GameObject> iconNotiConstruction;
 
     void onEnable() override;
+    // A new date while the game is open brings the daily badge at once.
+    void update() override;
 
     void upgradeDame() { upgrade(productUpgrade::Dame); }
     void upgradeArmor() { upgrade(productUpgrade::Armor); }
@@ -58,4 +60,5 @@ private:
     void celebrate(productUpgrade type);
     void updateBadges();
     RewardedVideo m_video;
+    std::string m_badgeDate; // the date the badges were last set for
 };

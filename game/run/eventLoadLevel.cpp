@@ -37,8 +37,11 @@ void eventLoadLevel::describe(engine::TypeBuilder<eventLoadLevel>& t) {
 void eventLoadLevel::start() {
     engine::claimInstance(instance, this);
     loadLevel();
-    if (engine::Prefs::getInt(storeKey::isFinishWaitTimeDaily) == 0)
-        if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->showHidePanel(panelType::PanelDaily);
+    if (engine::Prefs::getInt(storeKey::isFinishWaitTimeDaily) == 0 && !calendarOffered)
+        if (eventPanelGame* panels = eventPanelGame::instance.get()) {
+            calendarOffered = true;
+            panels->showHidePanel(panelType::PanelDaily);
+        }
 }
 
 std::string eventLoadLevel::levelEventName(int n) { return (n > 9 ? "Level_" : "Level_0") + std::to_string(n); }

@@ -19,6 +19,9 @@ public:
     static inline engine::InstanceSlot<eventLoadLevel> instance{engine::ClaimStep::WhenFirstEnabled};
     // Number of the normal template now built (1-based); a bonus level leaves it.
     static int levelLoad;
+    // The unclaimed calendar opened by itself this start of the game (coming
+    // back from the base map rebuilds the scene and must not open it again).
+    static bool calendarOffered;
 
     int allLevel = 0;
     int allLevelBonus = 0;
@@ -51,3 +54,5 @@ private:
 };
 
 inline int eventLoadLevel::levelLoad = engine::keep(eventLoadLevel::levelLoad, 0, "eventLoadLevel::levelLoad");
+inline bool eventLoadLevel::calendarOffered =
+    engine::keep(eventLoadLevel::calendarOffered, false, "eventLoadLevel::calendarOffered");

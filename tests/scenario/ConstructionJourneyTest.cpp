@@ -42,8 +42,7 @@ TEST_F(ConstructionJourney, BuildLeaveComeBackAndCollect) {
         {"click": "Canvas/PanelUpgrade/Popup/List/CardCastle/BtnUpgrade"}, {"wait": 3},
         {"dump": "built"},
         {"click": "Canvas/BtnBack"}, {"wait": 2.5}, {"dump": "back"},
-        {"advanceClock": 3600},
-        {"click": "Canvas/PanelDaily/Frame/BtnClose"}, {"wait": 0.2},
+        {"advanceClock": 3600}, {"dump": "beforeReturn"},
         {"click": "Canvas/PanelMain/BtnConstruction"}, {"wait": 2.5}, {"dump": "returned"},
         {"pointerDown": [540, 900]}, {"wait": 0.1}, {"pointerUp": [540, 900]}, {"wait": 0.2},
         {"dump": "collected"}
@@ -69,6 +68,8 @@ TEST_F(ConstructionJourney, BuildLeaveComeBackAndCollect) {
     EXPECT_FALSE(back["store"]["DateQuit"]["value"].get<std::string>().empty());
     EXPECT_GT(key(back, "TimeQuit"), 0);
 
+    EXPECT_EQ(snapshot("beforeReturn")["panels"], json::array({"PanelMain"}))
+        << "the unclaimed calendar opened once this start, not again after the base map";
     const json returned = snapshot("returned");
     EXPECT_EQ(returned["scene"], "SceneConstruction");
     EXPECT_EQ(key(returned, "isCollect"), 1) << "an hour away fills the store";

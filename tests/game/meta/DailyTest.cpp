@@ -194,6 +194,21 @@ TEST_F(Daily, PlainClaimPaysOnceAndStoresTheDate) {
     EXPECT_EQ(faces[0].bg->sprite.name, "claimed");
 }
 
+// The game left open past midnight: the badge comes with the new date, not at the next visit.
+TEST_F(Daily, TheBadgeComesBackWithANewDateWhileTheGameIsOpen) {
+    buildDaily();
+    open();
+    daily->getGift(false);
+    frames(1);
+    EXPECT_FALSE(badge->activeSelf());
+    clock->set(DateTime::fromParts(2026, 3, 4, 23, 59, 0));
+    frames(2);
+    EXPECT_FALSE(badge->activeSelf()) << "still the claimed date";
+    clock->set(DateTime::fromParts(2026, 3, 5, 0, 0, 30));
+    frames(1);
+    EXPECT_TRUE(badge->activeSelf());
+}
+
 TEST_F(Daily, VideoClaimMultipliesAndACancelledVideoChangesNothing) {
     buildDaily();
     open();

@@ -265,6 +265,27 @@ TEST_F(LevelBuild, TheLevelEventReachesAPluggedInAnalyticsBackend) {
     EXPECT_TRUE(w().system<engine::Services>().journal().takeAnalytics().empty()) << "the local one is out";
 }
 
+// Coming back from the base map builds the scene again: the calendar opened by
+// itself once this start, and not again.
+TEST_F(LevelBuild, AnUnclaimedCalendarOpensByItselfOncePerStart) {
+    store->setInt("isFinishWaitTimeDaily", 0);
+    loader->gameObject().setActive(true);
+    frames(1);
+    EXPECT_TRUE(shown(panelType::PanelDaily));
+    panels->showHidePanel(panelType::PanelMain);
+    w().destroy(&loader->gameObject());
+    frames(1);
+    auto* again = inactive("loader2")->addComponent<eventLoadLevel>();
+    again->allLevel = 3;
+    again->allLevelBonus = 1;
+    again->posLevel = levels;
+    again->Player = playerObject;
+    again->gameObject().setActive(true);
+    frames(1);
+    EXPECT_FALSE(shown(panelType::PanelDaily)) << "a second scene build of the same start";
+    EXPECT_TRUE(shown(panelType::PanelMain));
+}
+
 TEST_F(LevelBuild, TheFirstBuildGoesStraightToTheMainScreen) {
     store->setInt("isFinishWaitTimeDaily", 1);
     loader->gameObject().setActive(true);
