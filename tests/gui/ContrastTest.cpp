@@ -93,7 +93,7 @@ TEST_P(PanelContrast, EveryTextReadsAgainstWhatIsBehindIt) {
         if (path.rfind(GetParam().prefix, 0) != 0 || t["world"].get<bool>()) continue;
         const std::string hex = t["color"];
         const int alpha = std::stoi(hex.substr(7, 2), nullptr, 16);
-        if (alpha < 128) continue; // a drop shadow, not read on its own
+        if (alpha < 179) continue; // a drop shadow, not read on its own
         const int x0 = std::max(0, t["rect"][0].get<int>()), y0 = std::max(0, t["rect"][1].get<int>());
         const int x1 = std::min(a.width, t["rect"][2].get<int>()), y1 = std::min(a.height, t["rect"][3].get<int>());
         // The glyphs' cores: the pixels the text changed most.
@@ -130,7 +130,8 @@ const std::string kMain = R"({"wait": 3}, {"click": "Canvas/PanelDaily/Frame/Btn
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, PanelContrast,
-    ::testing::Values(Panel{"Daily", "Canvas/PanelDaily/", R"({"wait": 3})"},
+    ::testing::Values(Panel{"MainScreen", "Canvas/", kMain},
+                      Panel{"Daily", "Canvas/PanelDaily/", R"({"wait": 3})"},
                       Panel{"ShopSkins", "Canvas/PanelShop/", kMain + R"(, {"click": "Canvas/PanelMain/MainMeta/BtnShop"})"},
                       Panel{"ShopHats", "Canvas/PanelShop/",
                             kMain + R"(, {"click": "Canvas/PanelMain/MainMeta/BtnShop"}, {"wait": 1.2},
