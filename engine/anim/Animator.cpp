@@ -113,6 +113,13 @@ int Animator::parameterId(std::string_view name) {
     return id;
 }
 
+int Animator::idOf(AnimParam p) {
+    if (!ready()) return -1;
+    const int id = m_controller->parameterIndexOfKey(p.key);
+    if (id < 0) warnMissing(AnimatorController::parameterName(p.key));
+    return id;
+}
+
 void Animator::setFloat(int id, float value) {
     if (ready() && id >= 0 && id < static_cast<int>(m_values.size()) && !sameBits(m_values[id], value)) {
         m_values[id] = value;

@@ -14,6 +14,15 @@
 
 namespace engine {
 
+// A parameter named once in code and set by number from then on: the same
+// for every controller (AnimatorController::parameterKey), so crowds of
+// animators set per frame compare no names. Made once where it is used
+// (a function's static), since making one takes a lock.
+struct AnimParam {
+    explicit AnimParam(std::string_view name) : key(AnimatorController::parameterKey(name)) {}
+    int key;
+};
+
 // Plays an animator controller on its object: keeps the parameters, takes
 // transitions, fires state events (a named operation on a component of this
 // object, or of its children when none here has it) and poses the named
@@ -61,6 +70,9 @@ public:
     void setFloat(int id, float value);
     void setBool(int id, bool value);
     void setTrigger(int id);
+    void setFloat(AnimParam p, float value) { setFloat(idOf(p), value); }
+    void setBool(AnimParam p, bool value) { setFloat(idOf(p), value ? 1.0f : 0.0f); }
+    void setTrigger(AnimParam p) { setFloat(idOf(p), 1.0f); }
 
     // The state playing now and its normalised time (1 = one cycle; loops
     // keep counting: 2.5 is half way through the third).
@@ -93,6 +105,7 @@ private:
     };
 
     bool ready();
+    int idOf(AnimParam p);
     void resetToDefaults();
     void enterState(int state);
     bool tryTransitions();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
+#include <mutex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -52,6 +53,11 @@ public:
                 else c->m_states[t.from].transitions.push_back(index);
                 c->m_transitions.push_back(std::move(t));
             }
+        }
+        for (size_t k = 0; k < c->m_parameters.size(); ++k) {
+            const auto key = static_cast<size_t>(AnimatorController::parameterKey(c->m_parameters[k].name));
+            if (key >= c->m_byKey.size()) c->m_byKey.resize(key + 1, -1);
+            c->m_byKey[key] = static_cast<int>(k);
         }
         return c;
     }
@@ -330,6 +336,32 @@ int AnimatorController::parameterIndex(std::string_view name) const {
     for (size_t k = 0; k < m_parameters.size(); ++k)
         if (m_parameters[k].name == name) return static_cast<int>(k);
     return -1;
+}
+
+namespace {
+struct ParameterKeys {
+    std::mutex mutex;
+    std::vector<std::string> names;
+};
+ParameterKeys& parameterKeys() {
+    static ParameterKeys keys; // controllers load on worker threads too
+    return keys;
+}
+} // namespace
+
+int AnimatorController::parameterKey(std::string_view name) {
+    ParameterKeys& keys = parameterKeys();
+    std::lock_guard lock(keys.mutex);
+    for (size_t k = 0; k < keys.names.size(); ++k)
+        if (keys.names[k] == name) return static_cast<int>(k);
+    keys.names.emplace_back(name);
+    return static_cast<int>(keys.names.size() - 1);
+}
+
+std::string AnimatorController::parameterName(int key) {
+    ParameterKeys& keys = parameterKeys();
+    std::lock_guard lock(keys.mutex);
+    return key >= 0 && static_cast<size_t>(key) < keys.names.size() ? keys.names[static_cast<size_t>(key)] : "";
 }
 
 int AnimatorController::stateIndex(std::string_view name) const {

@@ -81,6 +81,14 @@ public:
     int defaultState() const { return m_defaultState; }
 
     int parameterIndex(std::string_view name) const;
+    // A parameter name as a number, the same for every controller (interned
+    // once, kept for the process), and this controller's index for it (-1
+    // when it has no such parameter): no name compared on hot paths.
+    static int parameterKey(std::string_view name);
+    static std::string parameterName(int key);
+    int parameterIndexOfKey(int key) const {
+        return key >= 0 && static_cast<size_t>(key) < m_byKey.size() ? m_byKey[static_cast<size_t>(key)] : -1;
+    }
     int stateIndex(std::string_view name) const;
 
 private:
@@ -91,6 +99,7 @@ private:
     std::vector<AnimState> m_states;
     std::vector<AnimTransition> m_transitions;
     std::vector<int> m_anyState;
+    std::vector<int> m_byKey; // parameter key -> index, -1 where none
     int m_defaultState = 0;
 };
 

@@ -13,20 +13,33 @@
 #include "game/siege/castleManager.h"
 #include "game/siege/infoEnemyCastle.h"
 
+namespace {
+
+// Set for every member every frame: by number, not by name.
+struct CrowdParams {
+    engine::AnimParam speed{"Speed"}, left{"isMoveLeft"}, right{"isMoveRight"}, shoot{"shoot"};
+};
+const CrowdParams& params() {
+    static const CrowdParams p;
+    return p;
+}
+
+} // namespace
+
 void crowdMoves::runAnimation(engine::Animator* ani, bool isDied) {
     GameManager* run = GameManager::instancerManager.get();
     if (!run || run->isBattle || isDied || !ani) return;
     Drag* drag = Drag::instance.get();
     if (!run->isFlash && !(drag && drag->isRun)) {
-        ani->setBool("isMoveLeft", false);
-        ani->setBool("isMoveRight", false);
-        ani->setFloat("Speed", -1.0f);
+        ani->setBool(params().left, false);
+        ani->setBool(params().right, false);
+        ani->setFloat(params().speed, -1.0f);
         return;
     }
-    ani->setFloat("Speed", 1.0f);
+    ani->setFloat(params().speed, 1.0f);
     // Both or neither: no lean.
-    ani->setBool("isMoveLeft", run->isMoveLeft && !run->isMoveRight);
-    ani->setBool("isMoveRight", run->isMoveRight && !run->isMoveLeft);
+    ani->setBool(params().left, run->isMoveLeft && !run->isMoveRight);
+    ani->setBool(params().right, run->isMoveRight && !run->isMoveLeft);
 }
 
 void crowdMoves::jump(engine::Transform& t, engine::Animator* ani) {
@@ -49,7 +62,7 @@ engine::Routine duel(engine::Component& self, engine::Ref<enemyManager> enemy, v
 void crowdMoves::moveToEnemy(engine::Component& self, engine::CapsuleCollider* capsule, engine::Animator* ani,
                              const engine::Vec3& posEnemy, float distanceEnemyMove, float distanceWithEnemy,
                              engine::GameObject* enemy, void (*die)(engine::Component&)) {
-    if (ani) ani->setFloat("Speed", 1.0f);
+    if (ani) ani->setFloat(params().speed, 1.0f);
     if (GameManager* run = GameManager::instancerManager.get())
         if (engine::GameObject* dead = run->playerDied.get()) self.transform().setParent(&dead->transform());
     const engine::Vec3 to(posEnemy.x, posEnemy.y, posEnemy.z - distanceEnemyMove - distanceWithEnemy);
@@ -63,11 +76,11 @@ void crowdMoves::moveToEnemy(engine::Component& self, engine::CapsuleCollider* c
             c->setEnabled(true);
         }
         if (auto* a = anim.get()) {
-            a->setFloat("Speed", -1.0f);
-            a->setTrigger("shoot");
+            a->setFloat(params().speed, -1.0f);
+            a->setTrigger(params().shoot);
         }
         if (auto* e = foe.get())
-            if (auto* ea = e->aniEnemy.get()) ea->setTrigger("shoot");
+            if (auto* ea = e->aniEnemy.get()) ea->setTrigger(params().shoot);
         me->startCoroutine(duel(*me, foe, die));
     });
 }
@@ -75,9 +88,9 @@ void crowdMoves::moveToEnemy(engine::Component& self, engine::CapsuleCollider* c
 void crowdMoves::moveSetUpBattle(engine::Component& self, engine::Animator* ani, const engine::Vec3& posBattle,
                                  void (*arrived)(engine::Component&)) {
     if (ani) {
-        ani->setBool("isMoveLeft", false);
-        ani->setBool("isMoveRight", false);
-        ani->setFloat("Speed", 1.0f);
+        ani->setBool(params().left, false);
+        ani->setBool(params().right, false);
+        ani->setFloat(params().speed, 1.0f);
     }
     GameManager* run = GameManager::instancerManager.get();
     const float seconds = run ? run->timeSetUpBattle : 0.0f;
@@ -112,8 +125,8 @@ void crowdMoves::battleCastle(engine::Component& self, engine::Animator* ani, en
         const dataEnemyCastle* row = table ? table->currentRow() : nullptr;
         const bool boss = row && row->boss != typeBoss::Enemy;
         if (ani) {
-            ani->setFloat("Speed", -1.0f);
-            ani->setTrigger("shoot");
+            ani->setFloat(params().speed, -1.0f);
+            ani->setTrigger(params().shoot);
         }
         engine::GameObject* target = nullptr;
         if (boss) {
@@ -134,8 +147,8 @@ void crowdMoves::battleCastle(engine::Component& self, engine::Animator* ani, en
         return;
     }
     if (ani) {
-        ani->setFloat("Speed", -1.0f);
-        ani->setTrigger("shoot");
+        ani->setFloat(params().speed, -1.0f);
+        ani->setTrigger(params().shoot);
     }
     aim(self, shooting, hom);
 }
@@ -144,7 +157,7 @@ void crowdMoves::destroyCastle(engine::Component& self, engine::Animator* ani, e
     if (ani && ani->getBool("died")) return;
     if (SoundManager* sound = SoundManager::instance.get())
         sound->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipWinEnemyCastle);
-    if (ani) ani->setFloat("Speed", 1.0f);
+    if (ani) ani->setFloat(params().speed, 1.0f);
     castleManager* castle = castleManager::instance.get();
     float gap = 0;
     if (castle && castle->enemyAnchor.get() && castle->allyAnchor.get())
@@ -156,8 +169,8 @@ void crowdMoves::destroyCastle(engine::Component& self, engine::Animator* ani, e
         castleManager* c = castleManager::instance.get();
         if (c) aim(*me, gun.get(), c->gate.get());
         if (auto* a = anim.get()) {
-            a->setFloat("Speed", -1.0f);
-            a->setTrigger("shoot");
+            a->setFloat(params().speed, -1.0f);
+            a->setTrigger(params().shoot);
         }
         if (GameManager* run = GameManager::instancerManager.get()) run->isDestroyGate = true;
     });

@@ -5,7 +5,9 @@
 #include "engine/core/Math.h"
 #include "engine/view/MeshRenderer.h"
 
+using engine::AnimParam;
 using engine::Animator;
+using engine::AnimatorController;
 using engine::Vec3;
 
 namespace {
@@ -112,6 +114,11 @@ TEST_F(AnimTest, TransitionsFollowTheirConditions) {
         {"any state goes first", [](Animator& a) { a.setBool("b", true), a.setBool("dead", true); }, "Dead"},
         {"first listed of the state wins", [](Animator& a) { a.setBool("b", true), a.setFloat("f", 1); }, "B"},
         {"unknown names are ignored", [](Animator& a) { a.setBool("nope", true); }, "A"},
+        // The same by parameter key, as hot paths set them.
+        {"bool true by key", [](Animator& a) { a.setBool(AnimParam("b"), true); }, "B"},
+        {"float above by key", [](Animator& a) { a.setFloat(AnimParam("f"), 0.75f); }, "C"},
+        {"trigger by key", [](Animator& a) { a.setTrigger(AnimParam("t")); }, "D"},
+        {"unknown keys are ignored", [](Animator& a) { a.setBool(AnimParam("nope"), true); }, "A"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
@@ -122,6 +129,30 @@ TEST_F(AnimTest, TransitionsFollowTheirConditions) {
         EXPECT_EQ(a->currentStateName(), row.state);
         world.destroy(o);
     }
+}
+
+// A key names the parameter in every controller, wherever each lists it.
+TEST_F(AnimTest, AParameterKeyFindsItsParameterInEachController) {
+    const char* reordered = R"({
+  "parameters": [{"name": "dead", "type": "bool"}, {"name": "x", "type": "float"}, {"name": "b", "type": "bool"}],
+  "defaultState": "A",
+  "states": [{"name": "A", "pose": "idle"}, {"name": "B", "pose": "run"}],
+  "transitions": [{"from": "A", "to": "B", "when": [{"param": "b"}]}]
+})";
+    const AnimParam b("b"), dead("dead");
+    Animator* first = animated(world.createObject("first"), kMachine);
+    Animator* second = animated(world.createObject("second"), reordered);
+    first->setBool(b, true);
+    second->setBool(b, true);
+    world.step(kStep);
+    EXPECT_EQ(first->currentStateName(), "B");
+    EXPECT_EQ(second->currentStateName(), "B");
+    EXPECT_FALSE(second->getBool("dead"));
+    second->setBool(dead, true);
+    EXPECT_TRUE(second->getBool("dead"));
+    EXPECT_FALSE(second->getBool("b") && second->getBool("x"));
+    EXPECT_EQ(AnimParam("b").key, b.key) << "one key per name";
+    EXPECT_EQ(AnimatorController::parameterName(dead.key), "dead");
 }
 
 TEST_F(AnimTest, FloatLessAndBoolFalseLeadOnward) {
