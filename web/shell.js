@@ -107,6 +107,8 @@
       }
     });
   };
+  // Whether a write to IndexedDB is under way or waiting for one.
+  Object.defineProperty(api, "syncing", {get: () => syncing || again});
   document.addEventListener("visibilitychange", () => { if (document.hidden) persist(); });
   addEventListener("pagehide", persist);
 

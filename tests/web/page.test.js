@@ -115,7 +115,9 @@ test("a finger taps the daily panel's claim, and the coins survive a reload", {t
 
   // The game writes what it saved through to IndexedDB by itself, and it
   // comes back after a reload.
-  await page.waitForFunction((n) => window.bannerroad.synced > n, synced, {timeout: 20000});
+  // (A sync already under way at the tap holds the save as it was then: the
+  // one after it, which the commit asked for, must finish too.)
+  await page.waitForFunction((n) => window.bannerroad.synced > n && !window.bannerroad.syncing, synced, {timeout: 20000});
   await page.reload();
   await started(page);
   const reloaded = await page.evaluate(() => window.bannerroad.snapshot("reloaded"));
