@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "app/AppInfo.h"
+#include "app/Language.h"
 #include "app/Registration.h"
 #include "app/SnapshotSources.h"
 #include "engine/services/Services.h"
@@ -90,6 +91,12 @@ bool Application::start(std::string& error) {
     }
     m_world->system<engine::Content>().setContentDir(m_contentDir.string());
     setCollisionLayers(m_world->system<engine::PhysicsSystem>());
+    // Texts take their language as they wake, so the tables come before any scene.
+    // Headless runs stay in English unless told, so their reports do not
+    // depend on the machine's locale.
+    if (!setUpLanguage(*m_world, m_contentDir.string(), m_options.lang, !m_options.headless, error)) return false;
+    if (std::string fontProblem; !setUpFonts(*m_world, m_contentDir.string(), fontProblem))
+        engine::Log::warning(fontProblem + "; texts keep their sizes");
     // Missing or broken sounds are logged and the game plays on silent.
     std::string soundError;
     auto& bank = m_world->system<engine::AudioSystem>().bank();

@@ -72,6 +72,7 @@ Options:
   --soak                 with --autoplay: check the soak's invariants after every level
   --scene NAME           start in this scene instead of the start scene
   --content DIR          content folder (default: the game's own)
+  --lang CODE            language of the texts: en, de, fr, es, pt-BR, ru, tr, ja, ko, zh-Hans
   --validate-content     check every content file and exit (1 when something is broken)
   --verbose              echo the diagnostic log to standard error
 Window:
@@ -185,6 +186,9 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
                 return fail("--window needs a size such as 540x960");
             o.windowWidth = static_cast<int>(w);
             o.windowHeight = static_cast<int>(h);
+        } else if (a == "--lang") {
+            if (!value(v) || v.empty()) return fail("--lang needs a language code such as de or pt-BR");
+            o.lang = v;
         } else if (a == "--font") {
             if (!value(v)) return fail("--font needs a TrueType file");
             o.font = v;

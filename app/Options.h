@@ -24,6 +24,7 @@ struct Options {
     int levels = 1;
     std::string contentDir;                // empty: the installed or source content folder
     std::string scene;                     // first scene; empty: the application's start scene
+    std::optional<std::string> lang;       // language code; else the saved choice, then the system's
 
     // Desktop only.
     int windowWidth = 540;

@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "app/AppInfo.h"
+#include "app/Application.h"
+#include "app/TextFitCheck.h"
 #include "app/CommandLine.h"
 #include "app/Headless.h"
 #include "app/StoreTool.h"
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
             engine::SpriteRasterizer::rasterize(f.text, f.file, images, out);
         });
 #endif
+        addTextFitRule(o.contentDir.empty() ? Application::defaultContentDir().string() : o.contentDir);
         return runValidateContent(o);
     case Options::Mode::Play: break;
     }

@@ -11,6 +11,9 @@ packages=(
   libepoxy-dev libglm-dev nlohmann-json3-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   fonts-dejavu-core xvfb xauth
+  # The interface fonts beside DejaVu (Japanese, Korean, Simplified Chinese),
+  # cut to the string tables' characters at build time by fontTools.
+  fonts-vlgothic fonts-nanum fonts-wqy-microhei python3-fonttools
   # Benchmarks only: bench_physics compares the contact step with this peer
   # library; the game never links it.
   libbullet-dev

@@ -42,6 +42,7 @@ const char* assetLabel(FieldKind k) {
     case FieldKind::Sprite: return "sprite";
     case FieldKind::Clip: return "sound clip";
     case FieldKind::Controller: return "animator controller";
+    case FieldKind::StringId: return "string id";
     default: return "name";
     }
 }
@@ -144,6 +145,7 @@ private:
         case FieldKind::Sprite:
         case FieldKind::Clip:
         case FieldKind::Controller:
+        case FieldKind::StringId:
             if (auto it = m_assets.find(v.kind); it != m_assets.end() && !v.text.empty() && !it->second.count(v.text))
                 problem(v, std::string("unknown ") + assetLabel(v.kind) + " '" + v.text + "'");
             break;

@@ -166,6 +166,7 @@ bool decodeImpl(const J& j, const TypeInfo& type, const std::string& path, Field
     case FieldKind::Sprite:
     case FieldKind::Clip:
     case FieldKind::Controller:
+    case FieldKind::StringId:
         if (!j.is_string()) return expected(ctx, path, type.kind == FieldKind::Text ? "a text" : "a name", j);
         out.text = j.template get<std::string>();
         return true;
@@ -286,6 +287,7 @@ void writeImpl(const TypeInfo& type, const void* src, J& out, const FieldJson::R
     case FieldKind::Sprite: out = as<SpriteName>(src).name; return;
     case FieldKind::Clip: out = as<ClipName>(src).name; return;
     case FieldKind::Controller: out = as<ControllerName>(src).name; return;
+    case FieldKind::StringId: out = as<StringId>(src).name; return;
     case FieldKind::Prefab: out = as<PrefabName>(src).name; return;
     case FieldKind::Enum: {
         const int v = type.getEnum ? type.getEnum(src) : 0;

@@ -31,6 +31,7 @@ void FieldMemory::apply(const FieldValue& v, const TypeInfo& type, void* dst, Re
     case FieldKind::Sprite: at<SpriteName>(dst).name = v.text; break;
     case FieldKind::Clip: at<ClipName>(dst).name = v.text; break;
     case FieldKind::Controller: at<ControllerName>(dst).name = v.text; break;
+    case FieldKind::StringId: at<StringId>(dst).name = v.text; break;
     case FieldKind::Prefab: at<PrefabName>(dst).name = v.text; break;
     case FieldKind::ObjectRef: {
         auto& r = at<Ref<GameObject>>(dst);
@@ -69,6 +70,7 @@ void FieldMemory::copy(const TypeInfo& type, const void* src, void* dst, const s
     case FieldKind::Sprite: at<SpriteName>(dst) = at<SpriteName>(src); break;
     case FieldKind::Clip: at<ClipName>(dst) = at<ClipName>(src); break;
     case FieldKind::Controller: at<ControllerName>(dst) = at<ControllerName>(src); break;
+    case FieldKind::StringId: at<StringId>(dst) = at<StringId>(src); break;
     case FieldKind::Prefab: at<PrefabName>(dst) = at<PrefabName>(src); break;
     case FieldKind::ObjectRef: {
         const auto& s = at<Ref<GameObject>>(src);

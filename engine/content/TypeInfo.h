@@ -34,6 +34,13 @@ struct ControllerName {
     bool empty() const { return name.empty(); }
     bool operator==(const ControllerName&) const = default;
 };
+// A text's id in the string tables (content/strings/<language>.json).
+struct StringId {
+    std::string name;
+    bool empty() const { return name.empty(); }
+    void clear() { name.clear(); }
+    bool operator==(const StringId&) const = default;
+};
 // A template by resource path ("Props/Coin" is content/Props/Coin.json),
 // for fields that instantiate something at run time.
 struct PrefabName {
@@ -53,7 +60,7 @@ struct Color {
 #pragma GCC diagnostic ignored "-Wshadow"
 enum class FieldKind {
     Int, Float, Bool, Text, Enum, Vec2, Vec3, Vec4, Color,
-    Sprite, Clip, Controller,
+    Sprite, Clip, Controller, StringId,
     ObjectRef,    // Ref<GameObject>
     ComponentRef, // Ref<T> with T a component type
     List,         // std::vector<T>
@@ -242,6 +249,8 @@ const TypeInfo* typeInfoOf() {
         static const TypeInfo t{FieldKind::Clip, "clip"}; return &t;
     } else if constexpr (std::is_same_v<T, ControllerName>) {
         static const TypeInfo t{FieldKind::Controller, "controller"}; return &t;
+    } else if constexpr (std::is_same_v<T, StringId>) {
+        static const TypeInfo t{FieldKind::StringId, "string id"}; return &t;
     } else if constexpr (std::is_same_v<T, PrefabName>) {
         static const TypeInfo t{FieldKind::Prefab, "prefab"}; return &t;
     } else if constexpr (std::is_same_v<T, Ref<GameObject>>) {

@@ -9,6 +9,8 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/FontMetrics.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/Camera.h"
@@ -75,6 +77,14 @@ void FrameBuilder::buildCanvases(World& world, int height, FrameDescription& out
         item.textLength = static_cast<uint32_t>(s.size());
         out.characters.append(s);
     };
+    // Texts fit their rects with the interface fonts, ordered for the language shown.
+    FontSet* fonts = nullptr;
+    if (InterfaceFonts* f = world.findSystem<InterfaceFonts>(); f && !f->fonts.empty()) {
+        fonts = &f->fonts;
+        if (const Localization* l = world.findSystem<Localization>(); l && l->language() != fonts->preferred())
+            fonts->prefer(l->language());
+        out.language = fonts->preferred();
+    }
     for (const UiCanvasDraw& canvas : ui->drawLists()) {
         const bool inWorld = canvas.renderMode == RenderMode::WorldSpace;
         const FrameLayer layer = inWorld ? FrameLayer::World : FrameLayer::Screen;
@@ -125,9 +135,32 @@ void FrameBuilder::buildCanvases(World& world, int height, FrameDescription& out
                 item.fontSize = static_cast<float>(t.fontSize);
                 item.rasterPixels = d.fontSizePx;
                 item.wrap = t.wrap;
+                if (fonts && !fonts->empty()) {
+                    const TextFit& fit = fitOf(t, size, *fonts);
+                    if (t.fontSize > 0) item.rasterPixels = d.fontSizePx * fit.size / static_cast<float>(t.fontSize);
+                    item.fontSize = fit.size;
+                    item.wrap = fit.wrap;
+                }
             }
         }
     }
+}
+
+const TextFit& FrameBuilder::fitOf(const Text& t, Vec2 size, const FontSet& fonts) {
+    Text::FitMemo& m = t.fitMemo;
+    const int floor = t.fontFloor();
+    if (m.text != t.text || m.width != size.x || m.height != size.y || m.fontSize != t.fontSize || m.floor != floor ||
+        m.wrap != t.wrap || m.fonts != fonts.version()) {
+        m.text = t.text;
+        m.width = size.x;
+        m.height = size.y;
+        m.fontSize = t.fontSize;
+        m.floor = floor;
+        m.wrap = t.wrap;
+        m.fonts = fonts.version();
+        m.fit = fitText(t.text, size.x, size.y, static_cast<float>(t.fontSize), static_cast<float>(floor), t.wrap, fonts, m_lines);
+    }
+    return m.fit;
 }
 
 RenderView FrameBuilder::mainCameraView(World& world, int width, int height) {

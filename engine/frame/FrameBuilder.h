@@ -1,10 +1,13 @@
 #pragma once
 #include "engine/frame/FrameDescription.h"
 #include "engine/frame/InstanceBatcher.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
 class World;
+class Text;
+class FontSet;
 
 // Fills a frame description from a world: the sky from the main camera's
 // background colour (unless fixed), every mesh renderer batched by mesh and
@@ -31,6 +34,8 @@ public:
 
 private:
     void buildCanvases(World& world, int height, FrameDescription& out);
+    const TextFit& fitOf(const Text& t, Vec2 size, const FontSet& fonts);
+    std::vector<TextLine> m_lines; // the fit's scratch
 
     InstanceBatcher m_batcher;
     Vec4 m_skyTop{0.37f, 0.74f, 0.95f, 1.0f};

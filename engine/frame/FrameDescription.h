@@ -98,6 +98,7 @@ struct FrameDescription {
     std::vector<FrameCanvas> canvases;
     std::vector<FrameUiItem> items;
     std::string characters; // sprite names and texts, back to back
+    std::string language;   // the language shown: which font goes first for a character
 
     // A text item's text, an image's sprite name (empty: a plain rectangle).
     std::string_view text(const FrameUiItem& item) const {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/ui/FontMetrics.h"
 
 namespace engine {
 
@@ -25,12 +26,23 @@ uint32_t decodeUtf8(std::string_view s, size_t& i) {
 }
 
 GlyphCache::~GlyphCache() {
-    for (auto*& f : m_fonts)
-        if (f) TTF_CloseFont(f), f = nullptr;
+    closeFonts();
     if (m_ttfStarted) TTF_Quit();
 }
 
-bool GlyphCache::open(const std::string& fontFile, std::string& error) {
+void GlyphCache::closeFonts() {
+    for (Face& face : m_faces)
+        for (auto*& f : face.fonts)
+            if (f) TTF_CloseFont(f), f = nullptr;
+    m_faces.clear();
+    m_order.clear();
+    m_faceOf.clear();
+    for (auto& g : m_glyphs) g.clear();
+}
+
+bool GlyphCache::open(const std::string& fontFile, std::string& error) { return open({FontFile{fontFile, {}}}, error); }
+
+bool GlyphCache::open(const std::vector<FontFile>& files, std::string& error) {
     if (!m_ttfStarted) {
         if (TTF_Init() != 0) {
             error = std::string("text: SDL_ttf failed to start (") + TTF_GetError() + "); drawing text as boxes";
@@ -38,26 +50,70 @@ bool GlyphCache::open(const std::string& fontFile, std::string& error) {
         }
         m_ttfStarted = true;
     }
-    std::array<TTF_Font*, 2> fonts{nullptr, nullptr};
-    for (size_t t = 0; t < kRasterSizes.size(); ++t) {
-        fonts[t] = TTF_OpenFont(fontFile.c_str(), kRasterSizes[t]);
-        if (!fonts[t]) {
-            error = "font " + fontFile + ": cannot be opened (" + TTF_GetError() + "); drawing text as boxes";
-            for (auto* f : fonts)
-                if (f) TTF_CloseFont(f);
-            return false;
+    closeFonts();
+    for (const FontFile& file : files) {
+        Face face;
+        face.languages = file.languages;
+        bool ok = true;
+        for (size_t t = 0; t < kRasterSizes.size() && ok; ++t) {
+            face.fonts[t] = TTF_OpenFont(file.file.c_str(), kRasterSizes[t]);
+            if (!face.fonts[t]) {
+                error += (error.empty() ? "" : "; ") + ("font " + file.file + ": cannot be opened (" + TTF_GetError() + ")");
+                ok = false;
+            }
         }
+        if (!ok) {
+            for (auto* f : face.fonts)
+                if (f) TTF_CloseFont(f);
+            continue;
+        }
+        for (auto* f : face.fonts) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        m_faces.push_back(face);
     }
-    for (size_t t = 0; t < fonts.size(); ++t) {
-        m_fonts[t] = fonts[t];
-        TTF_SetFontHinting(fonts[t], TTF_HINTING_LIGHT);
-        m_lineHeight[t] = static_cast<float>(TTF_FontHeight(fonts[t]));
-        m_ascent[t] = static_cast<float>(TTF_FontAscent(fonts[t]));
-        m_glyphs[t].clear();
-    }
+    if (m_faces.empty()) error += "; drawing text as boxes";
+    const std::string language = m_language;
+    m_language = "\x01"; // not a language: the order is made anew
+    prefer(language);
     // Glyphs are drawn when first met: the first frame needs few of them, and
     // one glyph takes a fraction of a millisecond.
-    return true;
+    return error.empty();
+}
+
+void GlyphCache::prefer(const std::string& language) {
+    if (language == m_language) return;
+    m_language = language;
+    m_order.clear();
+    m_faceOf.clear();
+    for (size_t i = 0; i < m_faces.size(); ++i) {
+        const auto& l = m_faces[i].languages;
+        if (std::find(l.begin(), l.end(), language) != l.end()) m_order.push_back(static_cast<int>(i));
+    }
+    for (size_t i = 0; i < m_faces.size(); ++i)
+        if (std::find(m_order.begin(), m_order.end(), static_cast<int>(i)) == m_order.end()) m_order.push_back(static_cast<int>(i));
+    // Lines are as tall as the language's own font makes them.
+    if (!m_order.empty())
+        for (size_t t = 0; t < kRasterSizes.size(); ++t) {
+            TTF_Font* f = m_faces[static_cast<size_t>(m_order.front())].fonts[t];
+            m_lineHeight[t] = static_cast<float>(TTF_FontHeight(f));
+            m_ascent[t] = static_cast<float>(TTF_FontAscent(f));
+        }
+}
+
+int GlyphCache::faceFor(uint32_t cp) {
+    if (auto it = m_faceOf.find(cp); it != m_faceOf.end()) return it->second;
+    int found = -1;
+    // Alphabets below the CJK blocks come from the fonts in their listed order
+    // (the Latin font first), so "Français" keeps one weight in a Japanese menu.
+    const bool alphabetic = cp < kFirstCjk;
+    for (size_t k = 0; k < m_order.size(); ++k) {
+        const int i = alphabetic ? static_cast<int>(k) : m_order[k];
+        if (TTF_GlyphIsProvided32(m_faces[static_cast<size_t>(i)].fonts[0], cp)) {
+            found = i;
+            break;
+        }
+    }
+    m_faceOf.emplace(cp, found);
+    return found;
 }
 
 int GlyphCache::tierFor(float pixelSize) const {
@@ -66,22 +122,27 @@ int GlyphCache::tierFor(float pixelSize) const {
 }
 
 const Glyph& GlyphCache::glyph(uint32_t cp, int tier) {
+    const int face = usingBoxFont() ? -1 : faceFor(cp);
     auto& map = m_glyphs[tier];
-    auto it = map.find(cp);
+    const uint64_t key = (static_cast<uint64_t>(face + 1) << 32) | cp;
+    auto it = map.find(key);
     if (it != map.end()) return it->second;
-    Glyph g = usingBoxFont() ? boxGlyph(cp, tier) : makeGlyph(cp, tier);
-    return map.emplace(cp, g).first->second;
+    Glyph g;
+    if (face >= 0) {
+        g = makeGlyph(cp, tier, face);
+    } else if (usingBoxFont() || cp == 0xFFFD || cp == '?') {
+        g = boxGlyph(cp, tier);
+    } else {
+        g = glyph('?', tier); // a character no font has
+    }
+    return map.emplace(key, g).first->second;
 }
 
-Glyph GlyphCache::makeGlyph(uint32_t cp, int tier) {
-    TTF_Font* font = m_fonts[tier];
+Glyph GlyphCache::makeGlyph(uint32_t cp, int tier, int face) {
+    TTF_Font* font = m_faces[static_cast<size_t>(face)].fonts[tier];
     Glyph g;
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (!TTF_GlyphIsProvided32(font, cp) || TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) {
-        if (cp == 0xFFFD || cp == '?') return boxGlyph(cp, tier);
-        g = glyph('?', tier);
-        return g;
-    }
+    if (TTF_GlyphMetrics32(font, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return boxGlyph(cp, tier);
     g.advance = static_cast<float>(advance);
     if (cp == ' ' || maxx <= minx) return g;
     SDL_Surface* s = TTF_RenderGlyph32_Blended(font, cp, SDL_Color{255, 255, 255, 255});
@@ -104,7 +165,8 @@ Glyph GlyphCache::makeGlyph(uint32_t cp, int tier) {
         g.drawable = true;
         // SDL_ttf puts the pen at the surface's left edge unless the ink starts left of it.
         g.offsetX = static_cast<float>(std::min(0, minx));
-        g.offsetY = 0;
+        // The surface's top is its own font's ascent above the baseline.
+        g.offsetY = -static_cast<float>(TTF_FontAscent(font));
     } else {
         Log::warning("text: the texture atlas is full; glyph U+" + std::to_string(cp) + " is not drawn");
     }
@@ -127,7 +189,7 @@ Glyph GlyphCache::boxGlyph(uint32_t cp, int tier) {
     if (m_atlas.addImage(w, h, px.data(), g.region)) {
         g.drawable = true;
         g.offsetX = std::round(em * 0.06f);
-        g.offsetY = m_ascent[tier] - static_cast<float>(h);
+        g.offsetY = -static_cast<float>(h);
     }
     return g;
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/TextureAtlas.h"
 
@@ -12,8 +13,8 @@ struct _TTF_Font;
 namespace engine {
 
 // One glyph in the atlas at one of the cache's raster sizes, in that size's
-// pixels: the bitmap's corner relative to the pen at the top of the line,
-// and the advance.
+// pixels: the bitmap's corner relative to the pen on the baseline (fonts of
+// other scripts sit on the same baseline), and the advance.
 struct Glyph {
     AtlasRegion region;
     float offsetX = 0;
@@ -24,7 +25,9 @@ struct Glyph {
 
 // Glyphs rendered by SDL2_ttf into the shared atlas, at two raster sizes so
 // small and large text both stay crisp; others are scaled from the nearer
-// one. Each glyph is rendered when first met.
+// one. Each glyph is rendered when first met. Several fonts (one per script)
+// are asked in the shown language's order, its own font first; a glyph is
+// kept per font, so a language switch draws nothing twice.
 // Without a usable font every glyph is a hollow box (the game stays usable
 // and the problem is reported once).
 class GlyphCache {
@@ -39,7 +42,15 @@ public:
     // Opens the font; false with `error` (naming the file) when it cannot,
     // in which case the box font is used.
     bool open(const std::string& fontFile, std::string& error);
-    bool usingBoxFont() const { return m_fonts[0] == nullptr; }
+    struct FontFile {
+        std::string file;
+        std::vector<std::string> languages; // those it goes first for
+    };
+    // Every font that opens is used; `error` names those that did not.
+    bool open(const std::vector<FontFile>& fonts, std::string& error);
+    bool usingBoxFont() const { return m_faces.empty(); }
+    // The language shown: its fonts are asked first.
+    void prefer(const std::string& language);
 
     // Which raster size to draw text of `pixelSize` from.
     int tierFor(float pixelSize) const;
@@ -53,14 +64,24 @@ public:
     float measure(std::string_view utf8, float pixelSize);
 
 private:
-    Glyph makeGlyph(uint32_t codepoint, int tier);
+    struct Face {
+        std::array<_TTF_Font*, 2> fonts{nullptr, nullptr};
+        std::vector<std::string> languages;
+    };
+    Glyph makeGlyph(uint32_t codepoint, int tier, int face);
     Glyph boxGlyph(uint32_t codepoint, int tier);
+    int faceFor(uint32_t codepoint);
+    void closeFonts();
 
     TextureAtlas& m_atlas;
-    std::array<_TTF_Font*, 2> m_fonts{nullptr, nullptr};
+    std::vector<Face> m_faces;
+    std::vector<int> m_order;             // faces in the order they are asked
+    std::string m_language;
+    std::unordered_map<uint32_t, int> m_faceOf; // for the current order
     std::array<float, 2> m_lineHeight{37, 75};
     std::array<float, 2> m_ascent{30, 60};
-    std::array<std::unordered_map<uint32_t, Glyph>, 2> m_glyphs;
+    // Keyed by face (top bits) and code point.
+    std::array<std::unordered_map<uint64_t, Glyph>, 2> m_glyphs;
     bool m_ttfStarted = false;
 };
 

@@ -261,7 +261,11 @@ bool Renderer::init(const Options& options, std::string& error, std::vector<std:
             }
     step("sprites");
     const std::string font = options.fontFile.empty() ? kDefaultFont : options.fontFile;
-    if (std::string problem; !m_glyphs->open(font, problem)) warnings.push_back(problem);
+    if (!options.fonts.empty()) {
+        if (std::string problem; !m_glyphs->open(options.fonts, problem)) warnings.push_back(problem);
+    } else if (std::string problem; !m_glyphs->open(font, problem)) {
+        warnings.push_back(problem);
+    }
     step("font");
     m_atlas->upload();
     step("upload");
@@ -543,6 +547,7 @@ void Renderer::drawParticles(const FrameDescription& frame) {
 // The interface's images and texts as sprite geometry, in the frame's order:
 // world-space canvases into one batch, the screen's into the other.
 void Renderer::buildInterface(const FrameDescription& frame) {
+    m_glyphs->prefer(frame.language);
     m_worldUi.clear();
     m_screenUi.clear();
     for (const FrameUiItem& item : frame.items) {

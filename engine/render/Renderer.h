@@ -31,6 +31,7 @@ public:
     struct Options {
         std::string spritesFile; // content/sprites.json
         std::string fontFile;    // a TTF font; empty: the default
+        std::vector<GlyphCache::FontFile> fonts; // the interface fonts, one per script; used when given
         bool instancing = true;  // false: one draw call per shape (for comparison)
         bool hideTexts = false;  // draw no text (the contrast check compares pictures with and without)
         // Called as each step of init() ends ("shaders", "sprites", "font", "upload").

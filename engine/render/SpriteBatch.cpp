@@ -116,6 +116,7 @@ void SpriteBatch::text(GlyphCache& glyphs, std::string_view s, Vec2 min, Vec2 ma
     const float scale = size / glyphs.rasterSize(tier);
     TextLayout::layout(s, max.x - min.x, wrap, [&](uint32_t cp) { return glyphs.glyph(cp, tier).advance * scale; }, m_lines);
     const float lineH = glyphs.lineHeight(tier) * scale * lineSpacing;
+    const float ascent = glyphs.ascent(tier);
     const float total = lineH * static_cast<float>(m_lines.size() - 1) + glyphs.lineHeight(tier) * scale;
     float y = v == TextVAlign::Top ? min.y : v == TextVAlign::Bottom ? max.y - total : 0.5f * (min.y + max.y - total);
     for (const auto& line : m_lines) {
@@ -124,7 +125,7 @@ void SpriteBatch::text(GlyphCache& glyphs, std::string_view s, Vec2 min, Vec2 ma
         for (size_t i = line.begin; i < line.end;) {
             const Glyph& g = glyphs.glyph(decodeUtf8(s, i), tier);
             if (g.drawable) {
-                const Vec2 p0(x + g.offsetX * scale, y + g.offsetY * scale);
+                const Vec2 p0(x + g.offsetX * scale, y + (ascent + g.offsetY) * scale);
                 const Vec2 p1 = p0 + Vec2(g.region.width, g.region.height) * scale;
                 quad(p0, p1, {g.region.u0, g.region.v0}, {g.region.u1, g.region.v1}, c);
             }

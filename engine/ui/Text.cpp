@@ -1,15 +1,64 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/World.h"
+
 namespace engine {
 
 void Text::describe(TypeBuilder<Text>& t) {
     t.inherit<Graphic>()
         .field("text", &Text::text)
+        .field("textId", &Text::textId)
+        .field("textArgs", &Text::textArgs)
         .field("fontSize", &Text::fontSize)
+        .field("minFontSize", &Text::minFontSize)
         .field("alignment", &Text::alignment)
         .field("wrap", &Text::wrap)
         .field("bold", &Text::bold);
     t.op("setText", &Text::setText);
+    t.op("setTextId", &Text::setTextId);
+}
+
+void Text::awake() {
+    if (!textId.empty()) refresh();
+}
+
+void Text::showText(std::string id, TextArgs args) {
+    textId.name = std::move(id);
+    m_args = std::move(args);
+    resolve();
+}
+
+void Text::refresh() {
+    if (textId.empty()) return;
+    // Code that wrote the text itself owns it now: a language switch must not undo that.
+    if (m_resolved && text != *m_resolved) {
+        textId.clear();
+        m_resolved.reset();
+        return;
+    }
+    resolve();
+}
+
+void Text::resolve() {
+    if (m_args.empty() && !textArgs.empty()) {
+        TextArgs fromContent;
+        for (const std::string& a : textArgs) {
+            const size_t eq = a.find('=');
+            if (eq != std::string::npos) fromContent.emplace_back(a.substr(0, eq), a.substr(eq + 1));
+        }
+        text = world().system<Localization>().text(textId.name, fromContent);
+    } else {
+        text = world().system<Localization>().text(textId.name, m_args);
+    }
+    m_resolved = text;
+}
+
+int Text::fontFloor() const {
+    if (minFontSize > 0) return std::min(minFontSize, fontSize);
+    return std::max(1, static_cast<int>(std::lround(fontSize * 0.6)));
 }
 
 } // namespace engine

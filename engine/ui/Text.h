@@ -1,27 +1,71 @@
 #pragma once
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Strings.h"
 #include "engine/ui/TextAnchor.h"
+#include "engine/ui/TextFit.h"
 
 namespace engine {
 
 // A line or block of text in its object's rect. The font size is in canvas
 // units (reference pixels on a screen-space canvas); the renderer shapes and
 // wraps it.
+// With a `textId` the text comes from the world's string tables in the
+// language shown (with the arguments code gave it) and is redrawn when the
+// language changes; a plain `setText` drops the id.
+// A text too long for its rect is drawn smaller, down to `minFontSize`
+// (0: three fifths of `fontSize`), then wrapped where the rect is tall enough.
 class Text : public Graphic {
 public:
     std::string text;
+    StringId textId;
+    std::vector<std::string> textArgs; // content's arguments, "n=3"; code's showText replaces them
     int fontSize = 36;
+    int minFontSize = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
-    bool wrap = true; // false: lines run past the rect's sides
+    bool wrap = true; // false: one line unless it only fits wrapped
     bool bold = false;
 
     Text() { color = Color{0.2f, 0.2f, 0.2f, 1.0f}; }
 
     static void describe(TypeBuilder<Text>& t);
 
-    void setText(std::string s) { text = std::move(s); }
+    void awake() override;
+
+    void setText(std::string s) {
+        textId.clear();
+        m_args.clear();
+        m_resolved.reset();
+        text = std::move(s);
+    }
+    // The table's text for `id` with its {placeholders} filled.
+    void showText(std::string id, TextArgs args = {});
+    void setTextId(std::string id) { showText(std::move(id)); }
+    const TextArgs& args() const { return m_args; }
+    // Reads the text for the id again (the language changed).
+    void refresh();
+
+    // The smallest size the fit may use.
+    int fontFloor() const;
+
+    // The frame builder's last fit, kept while the text, its rect and the fonts stay.
+    struct FitMemo {
+        std::string text;
+        float width = -1, height = -1;
+        int fontSize = 0, floor = 0;
+        bool wrap = false;
+        uint32_t fonts = 0;
+        TextFit fit;
+    };
+    mutable FitMemo fitMemo;
+
+private:
+    void resolve();
+    TextArgs m_args;
+    std::optional<std::string> m_resolved; // what the id last gave
 };
 
 } // namespace engine

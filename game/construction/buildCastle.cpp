@@ -145,7 +145,7 @@ void buildCastle::start() {
     if (!producing()) {
         allSecondsNow = 0;
         coinNow = isCollect == 1 ? static_cast<int>(c) : 0;
-        if (isCollect == 1 && txtTime) txtTime->setText(kCollectNow);
+        if (isCollect == 1 && txtTime) txtTime->showText(kCollectNow);
         else showNoCycle();
     } else if (isCollect == 1) {
         allSecondsNow = 0;
@@ -169,7 +169,7 @@ void buildCastle::start() {
     }
     if (isCollect == 1) {
         coinNow = static_cast<int>(c);
-        if (engine::Text* t = txtTime.get()) t->setText(kCollectNow);
+        if (engine::Text* t = txtTime.get()) t->showText(kCollectNow);
     }
     if (c < static_cast<float>(coinNow)) coinNow = static_cast<int>(c);
     if (coinNow < 0) coinNow = 0;
@@ -195,7 +195,7 @@ void buildCastle::markFull() {
     isCollect = 1;
     allSecondsNow = 0;
     cancelInvoke("countTime");
-    if (engine::Text* t = txtTime.get()) t->setText(kCollectNow);
+    if (engine::Text* t = txtTime.get()) t->showText(kCollectNow);
 }
 
 void buildCastle::countTime() {
@@ -216,7 +216,7 @@ void buildCastle::countTime() {
         coinNow = static_cast<int>(c);
         setTextCoinMax();
         cancelInvoke("countTime");
-        if (engine::Text* t = txtTime.get()) t->setText(kCollectNow);
+        if (engine::Text* t = txtTime.get()) t->showText(kCollectNow);
     }
 }
 

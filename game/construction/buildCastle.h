@@ -19,7 +19,7 @@
 class buildCastle : public engine::Component {
 public:
     static inline engine::InstanceSlot<buildCastle> instance{engine::ClaimStep::WhenFirstEnabled};
-    static constexpr const char* kCollectNow = "COLLECT NOW";
+    static constexpr const char* kCollectNow = "base.collectNow"; // a string id
     // Shown while the cycle has no length (no production or no step time).
     static constexpr const char* kNoCycle = "--:--";
 

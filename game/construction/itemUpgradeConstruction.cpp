@@ -61,8 +61,9 @@ void itemUpgradeConstruction::setInfoItem() {
     }
     if (auto* t = txtName.get()) {
         std::string name(typeConstructionName(typeConstructionItem));
-        for (char& ch : name) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        t->setText(isBuild == 1 ? name + "  LV " + std::to_string(levelConstructionNow + 1) : name);
+        for (char& ch : name) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (isBuild == 1) t->showText("base.card." + name + "Level", {{"n", std::to_string(levelConstructionNow + 1)}});
+        else t->showText("base." + name);
     }
     // The template has steps for the longest table; a shorter one shows only its own.
     if (engine::GameObject* steps = parentStep.get())

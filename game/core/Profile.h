@@ -70,4 +70,5 @@ inline constexpr const char* DateQuit = "DateQuit";           // text, local dat
 inline constexpr const char* DateQuitUtc = "DateQuitUtc";     // text, the same leaving time in UTC
 inline constexpr const char* TimeQuit = "TimeQuit";           // int, seconds
 inline constexpr const char* isCollect = "isCollect";         // int
+inline constexpr const char* language = "language";           // text, the player's choice ("de", "pt-BR")
 } // namespace storeKey

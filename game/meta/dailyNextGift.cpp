@@ -55,9 +55,10 @@ void dailyNextGift::refresh() {
     if (s.ready == m_shownReady && s.secondsLeft == m_shownSeconds) return;
     m_shownReady = s.ready;
     m_shownSeconds = s.secondsLeft;
-    if (auto* t = txtTitle.get()) t->text = s.ready ? strReady : strWait;
+    if (auto* t = txtTitle.get()) t->showText(s.ready ? strReady.name : strWait.name);
     if (auto* t = txtTime.get()) {
-        t->text = s.ready ? strReadyHint : engine::formatHoursMinutesSeconds(s.secondsLeft);
+        if (s.ready) t->showText(strReadyHint.name);
+        else t->setText(engine::formatHoursMinutesSeconds(s.secondsLeft));
         t->fontSize = s.ready ? fontSizeHint : m_timeFontSize;
     }
 }

@@ -31,9 +31,9 @@ public:
     engine::Ref<engine::GameObject> lineNextGift; // hidden while the buttons show
     engine::Ref<engine::Text> txtTitle;
     engine::Ref<engine::Text> txtTime;
-    std::string strWait = "NEXT GIFT IN";
-    std::string strReady = "NEW GIFT READY!";
-    std::string strReadyHint = "OPEN AGAIN TO CLAIM";
+    engine::StringId strWait{"daily.nextGiftIn"};
+    engine::StringId strReady{"daily.ready"};
+    engine::StringId strReadyHint{"daily.openAgain"};
     int fontSizeHint = 44; // the hint is longer than a time and takes a smaller size in its place
 
     void awake() override;

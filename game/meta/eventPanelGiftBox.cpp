@@ -55,8 +55,8 @@ void eventPanelGiftBox::describe(engine::TypeBuilder<eventPanelGiftBox>& t) {
 
 namespace {
 using panelHelpers::click;
-constexpr const char* kNextShut = "NO, THANKS";
-constexpr const char* kNextOpened = "NEXT";
+constexpr const char* kNextShut = "giftBox.noThanks";
+constexpr const char* kNextOpened = "giftBox.next";
 } // namespace
 
 void eventPanelGiftBox::onEnable() {
@@ -73,7 +73,7 @@ void eventPanelGiftBox::onEnable() {
     }
     if (auto* b = btnGetIt.get()) b->setActive(true);
     hideHatCaption(titleHatReward.get(), txtHatReward.get());
-    if (auto* t = txtNext.get()) t->text = kNextShut;
+    if (auto* t = txtNext.get()) t->showText(kNextShut);
 }
 
 void eventPanelGiftBox::eventClickGetIt() {
@@ -98,7 +98,7 @@ void eventPanelGiftBox::CompleteMethod(bool completed, std::string advertiser) {
         });
     }
     if (auto* b = btnGetIt.get()) b->setActive(false);
-    if (auto* t = txtNext.get()) t->text = kNextOpened;
+    if (auto* t = txtNext.get()) t->showText(kNextOpened);
 }
 
 int eventPanelGiftBox::resultLucky() { return drawGiftRow(listDataGiftBox, world().random().range(0, 100), &sum); }

@@ -107,8 +107,8 @@ void eventShopManager::loadItemShop(typeShop type) {
         c->priceItem = r.priceItem;
         if (auto* icon = c->iconItem.get()) icon->sprite = r.sprIcon;
         if (auto* txt = c->txtBuyWithCoitn.get()) txt->text = std::to_string(r.priceItem);
-        if (auto* txt = c->txtLock.get()) txt->text = "Level " + std::to_string(r.levelOpenItem);
-        if (auto* txt = c->txtName.get()) txt->text = r.nameItem;
+        if (auto* txt = c->txtLock.get()) txt->showText("shop.lockLevel", {{"n", std::to_string(r.levelOpenItem)}});
+        if (auto* txt = c->txtName.get()) txt->showText(r.nameItem);
         c->typeItem = type;
         auto show = [](engine::Ref<engine::GameObject>& g, bool on) {
             if (auto* p = g.get()) p->setActive(on);
@@ -119,7 +119,7 @@ void eventShopManager::loadItemShop(typeShop type) {
         } else if (r.indexDaily != 0) {
             if (infoPlayer::indexGiftDaily < r.indexDaily) {
                 show(c->panelLock, true);
-                if (auto* txt = c->txtLock.get()) txt->text = "Open Daily";
+                if (auto* txt = c->txtLock.get()) txt->showText("shop.openDaily");
             } else {
                 show(c->panelLock, false);
             }

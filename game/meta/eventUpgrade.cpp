@@ -90,7 +90,7 @@ void eventUpgrade::updatePrice() {
         if (auto* o = card.btnUpVideo.get()) o->setActive(!*affordable);
         if (auto* o = card.titleItem.get()) o->setActive(true);
         if (auto* t = card.txtCointItem.get()) t->text = std::to_string(price);
-        if (auto* t = card.txtLevel.get()) t->text = "Level " + std::to_string(level + 1);
+        if (auto* t = card.txtLevel.get()) t->showText("main.upgradeLevel", {{"n", std::to_string(level + 1)}});
     }
 }
 

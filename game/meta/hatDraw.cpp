@@ -29,7 +29,7 @@ void showHatPrize(const menuProduct& hat, engine::Image* icon, engine::Text* amo
     if (icon) icon->sprite = hat.sprIcon;
     if (amount) amount->text.clear();
     if (caption) caption->setActive(true);
-    if (name) name->text = hat.nameItem;
+    if (name) name->showText(hat.nameItem);
 }
 
 void hideHatCaption(engine::GameObject* caption, engine::Text* name) {

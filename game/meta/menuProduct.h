@@ -13,7 +13,7 @@ struct menuProduct {
     int indexDaily = 0;    // k > 0: given by the daily calendar, open once indexGiftDaily >= k
     bool isPreOwned = false;
     int id = 0;
-    std::string nameItem; // shown where a prize names what was won
+    std::string nameItem; // string id of the name shown where a prize names what was won
 
     // A row the player can pay for or unlock by videos.
     bool isPurchasable() const { return indexDaily == 0 && !isPreOwned; }

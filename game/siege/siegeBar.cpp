@@ -87,7 +87,7 @@ void siegeBar::show() {
     m_shownAlly = m_shownEnemy = -1;
     const GameManager* run = m_run.get();
     if (auto* name = txtNameEnemy.get())
-        name->text = run && run->typeBoss != typeBoss::Enemy ? nameBoss : nameCastle;
+        name->showText(run && run->typeBoss != typeBoss::Enemy ? nameBoss.name : nameCastle.name);
     if (engine::GameObject* f = frame.get()) {
         f->setActive(true);
         auto& t = f->transform();

@@ -28,8 +28,8 @@ public:
     engine::Ref<engine::Text> txtHpAlly;
     engine::Ref<engine::Text> txtHpEnemy;
     engine::Ref<engine::Text> txtNameEnemy;
-    std::string nameCastle = "CASTLE";
-    std::string nameBoss = "BOSS";
+    engine::StringId nameCastle{"siege.castle"};
+    engine::StringId nameBoss{"siege.boss"};
     float timeHoldEnd = 1.5f;
 
     void awake() override;

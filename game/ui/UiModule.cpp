@@ -11,6 +11,7 @@
 #include "game/ui/eventPanelGamePlay.h"
 #include "game/ui/eventPanelLose.h"
 #include "game/ui/eventPanelWin.h"
+#include "game/ui/eventSettings.h"
 #include "game/ui/runAniIconBuild.h"
 
 void UiModule::registerComponents(engine::ComponentRegistry& r) {
@@ -26,4 +27,6 @@ void UiModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<eventAniCoint>("eventAniCoint");
     r.add<PoolUIManager>("PoolUIManager");
     r.add<runAniIconBuild>("runAniIconBuild");
+    r.addStruct<rowLanguage>("rowLanguage");
+    r.add<eventSettings>("eventSettings");
 }

@@ -59,8 +59,7 @@ engine::Routine eventLoadingInGame::runAniLoading(bool isLoadSceneConstruction, 
             const std::string name = isLoadSceneConstruction ? "SceneConstruction" : "SampleScene";
             engine::Log::error("loading: the scene \"" + name + "\" could not be loaded; staying here");
             if (engine::Text* t = txtMessage.get())
-                t->setText(isLoadSceneConstruction ? "The base could not be opened. Please try again."
-                                                   : "The road could not be opened. Please try again.");
+                t->showText(isLoadSceneConstruction ? "game.loadBaseFailed" : "game.loadRoadFailed");
             backToWhereItCameFrom();
         }
     } else if (eventPanelGame* panels = eventPanelGame::instance.get()) {

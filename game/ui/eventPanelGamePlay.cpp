@@ -22,7 +22,7 @@ void eventPanelGamePlay::onEnable() {
     if (cameraController* cam = cameraController::instance.get()) cam->isFollow = true;
     GameManager* run = GameManager::instancerManager.get();
     if (run) run->isStartGame = true;
-    if (auto* t = txtLevel.get()) t->text = "LEVEL " + std::to_string(infoPlayer::level + 1);
+    if (auto* t = txtLevel.get()) t->showText("hud.level", {{"n", std::to_string(infoPlayer::level + 1)}});
 
     posStart = run ? run->parentAllPlayer : engine::Ref<engine::GameObject>();
     if (castleManager* castle = castleManager::instance.get())

@@ -14,6 +14,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/content/ComponentRegistry.h"
+#include "engine/content/Content.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -73,6 +74,8 @@ public:
         world = std::make_unique<engine::World>();
         world->provide(std::make_unique<engine::Services>(*world, AppInfo::serviceSettings()));
         world->system<engine::Input>();
+        // The game's texts (English) for texts that take theirs from the string tables.
+        world->system<engine::Content>().setContentDir(BR_CONTENT_DIR);
         engine::Log::clear();
     }
     // A test that makes a callback throw on purpose sets this.

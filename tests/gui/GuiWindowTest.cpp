@@ -99,7 +99,8 @@ TEST_F(GuiWindow, FixtureSceneShowsSkyCharactersParticlesAndUiWhereTheyAre) {
     // The last glyph of each batch is drawn: the "p" that ends the hint (the
     // screen batch's last quad) and the "0" of the world label "+10".
     auto white = [](auto p) { return p.r > 225 && p.g > 225 && p.b > 225; };
-    EXPECT_GT(countIn(img, 300, 835, 330, 862, white), 100) << "the hint's last glyph";
+    // The hint is one line, shrunk to fit its rect's width (two lines would overflow its height).
+    EXPECT_GT(countIn(img, 498, 818, 514, 852, white), 60) << "the hint's last glyph";
     EXPECT_GT(countIn(img, 125, 205, 170, 242, white), 400) << "the world label's last glyph";
 
     // The hero's unlit red body stands in the middle of the screen.

@@ -60,6 +60,7 @@ TEST_F(IdleCoins, TheSceneStartCreditsTheTimeAway) {
         store = engine::KeyValueStore::inMemory();
         engine::Prefs::use(store.get());
         world = std::make_unique<engine::World>();
+        w().system<engine::Content>().setContentDir(BR_CONTENT_DIR);
         auto ck = std::make_unique<engine::ManualClock>(engine::DateTime::fromParts(2026, 12, 23, 12, 0, 0));
         clock = ck.get();
         w().setClock(std::move(ck));
@@ -92,6 +93,7 @@ TEST_F(IdleCoins, ALeavingTimeThatCannotBeTrustedCreditsNothing) {
         store = engine::KeyValueStore::inMemory();
         engine::Prefs::use(store.get());
         world = std::make_unique<engine::World>();
+        w().system<engine::Content>().setContentDir(BR_CONTENT_DIR);
         auto ck = std::make_unique<engine::ManualClock>(engine::DateTime::fromParts(2026, 12, 23, 12, 0, 0));
         clock = ck.get();
         w().setClock(std::move(ck));
@@ -111,6 +113,7 @@ public:
     void startAt(engine::DateTime local, int utcOffset = 0) {
         world.reset();
         world = std::make_unique<engine::World>();
+        w().system<engine::Content>().setContentDir(BR_CONTENT_DIR);
         auto ck = std::make_unique<engine::ManualClock>(local);
         ck->setUtcOffset(utcOffset);
         clock = ck.get();
@@ -254,6 +257,7 @@ TEST_F(IdleCoins, LeavingStoresTheTimeAndTheCountdownOnBackPauseAndQuit) {
     clock->advance(120);
     const engine::DateTime later = clock->now();
     world = std::make_unique<engine::World>();
+    w().system<engine::Content>().setContentDir(BR_CONTENT_DIR);
     auto ck = std::make_unique<engine::ManualClock>(later);
     clock = ck.get();
     w().setClock(std::move(ck));

@@ -31,12 +31,13 @@ public:
     }
 
     // World-space boards that say `text`, by where they stand.
-    static std::vector<engine::Vec3> boardsSaying(engine::GameObject& root, const std::string& text) {
+    // Boards by the id of their text: a hidden board has not read its text yet.
+    static std::vector<engine::Vec3> boardsSaying(engine::GameObject& root, const std::string& textId) {
         std::vector<engine::Vec3> at;
         for (engine::Canvas* c : root.getComponentsInChildren<engine::Canvas>(true)) {
             if (c->renderMode != engine::RenderMode::WorldSpace) continue;
             for (engine::Text* t : c->gameObject().getComponentsInChildren<engine::Text>(true))
-                if (t->text == text) {
+                if (t->textId.name == textId) {
                     at.push_back(c->transform().position());
                     break;
                 }
@@ -58,7 +59,7 @@ TEST_F(TrackSigns, LevelFourSaysLetGoWhereStoppingKeepsTheCrowdClearOfItsHammer)
     ASSERT_EQ(hammers.size(), 1u);
     const float hammerZ = hammers[0]->transform().position().z;
 
-    const auto boards = boardsSaying(*root, "LET GO!");
+    const auto boards = boardsSaying(*root, "sign.letGo");
     ASSERT_EQ(boards.size(), 1u) << "one LET GO! board on level 4";
     // Read on the way in, before the stop line, with the hammer still in view beyond it.
     EXPECT_LT(boards[0].z, hammerZ - 8.0f);
@@ -90,7 +91,7 @@ TEST_F(TrackSigns, TheDoorButtonSaysStepHereAndTheTrapButtonsDoNot) {
         const bool doors = !root->getComponentsInChildren<obsSpikesDoor>(true).empty();
         levelsWithDoors += doors ? 1 : 0;
         levelTenSeen = levelTenSeen || (doors && n == 10);
-        const auto boards = boardsSaying(*root, "STEP HERE");
+        const auto boards = boardsSaying(*root, "sign.stepHere");
         int doorButtons = 0;
         for (onTriggerButton* b : root->getComponentsInChildren<onTriggerButton>(true)) {
             const engine::Vec3 p = b->transform().position();
