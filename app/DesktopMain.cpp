@@ -107,7 +107,7 @@ int runDesktop(Application& app) {
     if (const std::string dir = interfaceFontDir(app.contentDir().string()); !o.font && !dir.empty()) {
         engine::FontSet set;
         if (std::string problem; set.loadDir(dir, problem)) {
-            for (const auto& e : set.entries()) ro.fonts.push_back({e.face.file(), e.languages});
+            for (const auto& e : set.entries()) ro.fonts.push_back({e.face.file(), e.languages, e.embolden});
         } else {
             warn(problem + "; drawing with " + ro.fontFile);
         }

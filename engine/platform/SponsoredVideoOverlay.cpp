@@ -59,7 +59,7 @@ GameObject* SponsoredVideoOverlay::build(World& world, AdKind kind, double secon
 
     GameObject* title = world.createObject("Title", &root->transform());
     rect(title, kCentre, kCentre, {960, 110}, {0, 520});
-    text(title, "Sponsored video", 72, white);
+    text(title, "", 72, white)->showText("ads.title");
 
     GameObject* video = world.createObject("Video", &root->transform());
     rect(video, kCentre, kCentre, {920, 518}, {0, 120});
@@ -115,7 +115,7 @@ void SponsoredVideoOverlay::update() {
 void SponsoredVideoOverlay::refresh() {
     const int left = static_cast<int>(std::ceil(std::max(0.0, m_seconds - m_elapsed)));
     const std::string n = std::to_string(left);
-    m_countdown->text = m_kind == AdKind::Rewarded ? "Reward in " + n + " s" : "The advert ends in " + n + " s";
+    m_countdown->showText(m_kind == AdKind::Rewarded ? "ads.rewardIn" : "ads.endsIn", {{"n", n}});
     m_progress->setFillAmount(m_seconds > 0 ? static_cast<float>(m_elapsed / m_seconds) : 1.0f);
 }
 

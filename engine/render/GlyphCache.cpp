@@ -67,7 +67,10 @@ bool GlyphCache::open(const std::vector<FontFile>& files, std::string& error) {
                 if (f) TTF_CloseFont(f);
             continue;
         }
-        for (auto* f : face.fonts) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+        for (auto* f : face.fonts) {
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+            if (file.embolden) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+        }
         m_faces.push_back(face);
     }
     if (m_faces.empty()) error += "; drawing text as boxes";

@@ -45,6 +45,7 @@ public:
     struct FontFile {
         std::string file;
         std::vector<std::string> languages; // those it goes first for
+        bool embolden = false;              // drawn bold by the rasteriser (a font of one weight)
     };
     // Every font that opens is used; `error` names those that did not.
     bool open(const std::vector<FontFile>& fonts, std::string& error);

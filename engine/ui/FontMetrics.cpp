@@ -183,7 +183,8 @@ bool FontSet::loadDir(const std::string& dir, std::string& error) {
         if (f.contains("languages") && f["languages"].is_array())
             for (const auto& l : f["languages"])
                 if (l.is_string()) languages.push_back(l.get<std::string>());
-        add(std::move(face), std::move(languages));
+        const bool embolden = f.contains("embolden") && f["embolden"].is_boolean() && f["embolden"].get<bool>();
+        add(std::move(face), std::move(languages), embolden);
     }
     if (m_entries.empty()) {
         error = manifest.string() + ": lists no font";
@@ -192,8 +193,8 @@ bool FontSet::loadDir(const std::string& dir, std::string& error) {
     return true;
 }
 
-void FontSet::add(FontFace face, std::vector<std::string> languages) {
-    m_entries.push_back({std::move(face), std::move(languages)});
+void FontSet::add(FontFace face, std::vector<std::string> languages, bool embolden) {
+    m_entries.push_back({std::move(face), std::move(languages), embolden});
     prefer(m_language);
 }
 
@@ -221,7 +222,9 @@ int FontSet::faceFor(uint32_t cp) const {
 float FontSet::advance(uint32_t cp) const {
     const int f = faceFor(cp);
     if (f < 0) return cp == ' ' ? 0.3f : 0.62f;
-    return m_entries[static_cast<size_t>(f)].face.advance(cp);
+    const Entry& e = m_entries[static_cast<size_t>(f)];
+    // SDL_ttf's bold widens every glyph but the space by a tenth of the size.
+    return e.face.advance(cp) + (e.embolden && cp != ' ' ? 0.1f : 0.0f);
 }
 
 float FontSet::lineHeight() const {

@@ -53,11 +53,12 @@ public:
     struct Entry {
         FontFace face;
         std::vector<std::string> languages;
+        bool embolden = false; // drawn with the rasteriser's bold, a tenth of the size wider a glyph
     };
 
     // Reads <dir>/fonts.json and its fonts; false with `error` when it cannot.
     bool loadDir(const std::string& dir, std::string& error);
-    void add(FontFace face, std::vector<std::string> languages);
+    void add(FontFace face, std::vector<std::string> languages, bool embolden = false);
     bool empty() const { return m_entries.empty(); }
     const std::vector<Entry>& entries() const { return m_entries; }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/Content.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/platform/DesktopAdPresenter.h"
@@ -17,6 +18,7 @@ class Overlay : public ::testing::Test {
 protected:
     void SetUp() override {
         world.system<Input>().setScreenSize(540, 960);
+        world.system<Content>().setContentDir(BR_CONTENT_DIR); // its texts come from the string tables
         world.system<UiSystem>();
     }
     void run(double seconds) {
