@@ -40,10 +40,10 @@ std::string writerScript() {
         steps.push_back({{"focus", false}});
         steps.push_back({{"wait", 0.02}});
         steps.push_back({{"focus", true}});
+        // The calendar opens once a start, so the way back from the map lands on the main screen.
         if (i % 10 == 9) {
             for (json s : {json{{"click", "Canvas/PanelMain/BtnConstruction"}}, json{{"wait", 3}}, json{{"focus", false}},
-                           json{{"focus", true}}, json{{"click", "Canvas/BtnBack"}}, json{{"wait", 3}},
-                           json{{"click", "Canvas/PanelDaily/Frame/BtnClose"}}, json{{"wait", 0.5}}})
+                           json{{"focus", true}}, json{{"click", "Canvas/BtnBack"}}, json{{"wait", 3.5}}})
                 steps.push_back(s);
         }
     }
