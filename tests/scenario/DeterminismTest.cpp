@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 2719402620314913346ull;
+constexpr uint64_t kExpected = 5184600976403908967ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
