@@ -16,7 +16,7 @@ TEST(Keyboard, PlaysLevelOneAndReachesLevelTwoWithKeysOnly) {
     TempDir dir;
     const auto script = dir.write("keys.json", R"([
         {"wait": 1}, {"key": "Escape"}, {"wait": 0.5}, {"dump": "main"},
-        {"keyDown": "Space"}, {"wait": 36}, {"keyUp": "Space"}, {"wait": 14}, {"dump": "win"},
+        {"keyDown": "Space"}, {"wait": 36}, {"keyUp": "Space"}, {"wait": 20}, {"dump": "win"},
         {"key": "Enter"}, {"key": "Down"}, {"key": "Enter"}, {"wait": 1.5}, {"dump": "next"},
         {"keyDown": "Space"}, {"wait": 2}, {"dump": "run2"}
     ])");

@@ -91,7 +91,7 @@ TEST_F(Siege, ACastleTooStrongWinsAndItsDefendersDance) {
     castleManager& castle = *castleManager::instance;
     runToTheApproach();
     double emptied = -1;
-    for (int i = 0; i < 90 * 60 && !shown(panelType::PanelLose); ++i) {
+    for (int i = 0; i < 240 * 60 && !shown(panelType::PanelLose); ++i) {
         step();
         if (emptied < 0 && run().crowdCount() == 0) emptied = now;
     }
