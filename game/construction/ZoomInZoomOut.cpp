@@ -123,4 +123,20 @@ void ZoomInZoomOut::update() {
         t.setPosition(clampCamera(t.position()));
     }
     cam->orthographicSize = std::clamp(cam->orthographicSize, minZoom, std::max(minZoom, maxZoom));
+    // Past what the map can fill, the view would show beyond its edge: the
+    // map wins over minZoom.
+    cam->orthographicSize = std::min(cam->orthographicSize, fittingMaxZoom());
+    // Clamped again at the final size: one clamped at a far larger size (a
+    // big pinch, a long wheel turn) can leave the view hanging off the map.
+    t.setPosition(clampCamera(t.position()));
+}
+
+float ZoomInZoomOut::fittingMaxZoom() const {
+    const engine::Camera* cam = mainCamera.get();
+    const float halfW = (mapMaxX - mapMinX) * 0.5f, halfH = (mapMaxY - mapMinY) * 0.5f;
+    if (!cam || !(halfW > 0) || !(halfH > 0)) return maxZoom;
+    const float a = cam->aspect();
+    float fit = std::min(maxZoom, halfH);
+    if (a > 0) fit = std::min(fit, halfW / a);
+    return fit;
 }

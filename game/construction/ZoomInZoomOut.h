@@ -36,6 +36,10 @@ public:
 
     // The nearest camera position that keeps the whole view on the map.
     engine::Vec3 clampCamera(engine::Vec3 tagetPosition) const;
+    // The largest orthographic size whose view still fits on the map at the
+    // camera's aspect (a landscape window fits less than maxZoom); never
+    // above maxZoom.
+    float fittingMaxZoom() const;
 
     static void describe(engine::TypeBuilder<ZoomInZoomOut>& t);
 

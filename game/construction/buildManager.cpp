@@ -38,7 +38,8 @@ void buildManager::describe(engine::TypeBuilder<buildManager>& t) {
         .field("btnBack", &buildManager::btnBack)
         .field("titleItemBuild1", &buildManager::titleItemBuild1)
         .field("titleItemBuild2", &buildManager::titleItemBuild2)
-        .field("iconNoti", &buildManager::iconNoti);
+        .field("iconNoti", &buildManager::iconNoti)
+        .field("frameLift", &buildManager::frameLift);
     t.op("eventOpenClosePanelUpgrade", &buildManager::eventOpenClosePanelUpgrade)
         .op("eventBackGamePlay", &buildManager::eventBackGamePlay);
     t.rule([](const buildManager& m, engine::RuleReport& r) {
@@ -79,6 +80,7 @@ void buildManager::describe(engine::TypeBuilder<buildManager>& t) {
                     if (d.coinMax[l] <= 0) r.fail(at + "/coinMax/" + std::to_string(l), "must be positive");
             }
         }
+        if (!(m.frameLift >= 0 && m.frameLift < 1)) r.fail("frameLift", "must be from 0 up to, not including, 1");
         engine::requireRowPerKind(r, "listDataConstruction", m.listDataConstruction, kTypeConstructionNames,
                                   [](const dataConstruction& d) { return d.type; });
     });
@@ -178,7 +180,8 @@ engine::Routine buildManager::setPosCamera(typeConstruction type) {
     if (!d || !cam || !d->spriteRendererConstruction) co_return;
     engine::Ref<engine::Camera> camera(cam);
     engine::Transform& spr = d->spriteRendererConstruction->transform();
-    const engine::Vec3 target(spr.position().x, spr.position().y, cam->transform().position().z);
+    const engine::Vec3 target(spr.position().x, spr.position().y - frameLift * cam->orthographicSize,
+                              cam->transform().position().z);
     engine::Vec3 effect = spr.position();
     if (spr.childCount() > 0) effect = spr.child(0)->position();
     for (;;) {

@@ -48,6 +48,10 @@ public:
     float coinPlus = 0;
     int coinPlusOneConstruction = 0;
     bool isOpenPupupUpgrade = false;
+    // How far below a bought building the camera stops, as a share of the
+    // view's half height: the building then sits clear of the buttons along
+    // the bottom of the screen.
+    float frameLift = 0;
 
     void awake() override;
     void start() override;

@@ -135,4 +135,38 @@ TEST_F(MapCamera, TheMouseWheelZoomsWithinTheBounds) {
     EXPECT_FLOAT_EQ(cam->orthographicSize, 8.0f) << "a notch counts once";
 }
 
+// A window wider than tall fits less of the map than maxZoom: the view stops
+// growing where it would show past the map's edge, wherever it is panned.
+TEST_F(MapCamera, AWideWindowStopsZoomingOutAtTheMapsEdge) {
+    struct Case {
+        int width, height;
+        float size; // the largest size that fits
+    } cases[] = {
+        {1080, 1920, 8.0f},       // portrait: maxZoom
+        {1920, 1080, 10 / (1920.0f / 1080)},
+        {3000, 1000, 10 / 3.0f},  // below minZoom: the map wins
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        input().setScreenSize(c.width, c.height);
+        cam->transform().setPosition({100, -100, -10});
+        input().scroll(-100);
+        frames(1);
+        EXPECT_NEAR(cam->orthographicSize, c.size, 1e-4);
+        const float halfW = cam->orthographicSize * cam->aspect();
+        EXPECT_LE(camPos().x + halfW, 10 + 1e-4);
+        EXPECT_GE(camPos().x - halfW, -10 - 1e-4);
+        EXPECT_GE(camPos().y - cam->orthographicSize, -15 - 1e-4);
+    }
+}
+
+// A bought building stops above the screen's middle, clear of the bottom buttons.
+TEST_F(MapCamera, TheGlideStopsBelowTheBuildingByTheFrameLift) {
+    manager->frameLift = 0.3f;
+    manager->moveCamera(typeConstruction::Market); // its plot is at (4, 3)
+    seconds(1);
+    EXPECT_NEAR(camPos().x, 4, 0.1f);
+    EXPECT_NEAR(camPos().y, 3 - 0.3f * 5, 0.1f);
+}
+
 } // namespace
