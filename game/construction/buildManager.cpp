@@ -134,8 +134,29 @@ void buildManager::eventUpgradeConstruction(typeConstruction type, bool) {
     const engine::SpriteName spr = isBuild == 1 ? constructionProfile::atLevel(d->sprConstruction, levelBuild)
                                                 : engine::SpriteName{};
     img->sprite = spr;
+    engine::GameObject* model = d->modelConstruction.get();
     // An image without a sprite would draw as a plain rectangle: an unbuilt plot shows nothing.
-    img->setEnabled(!spr.empty());
+    img->setEnabled(!spr.empty() && !model);
+    if (model) showModel(*model, isBuild == 1, levelBuild);
+    if (engine::Text* t = d->txtStateConstruction.get()) t->setText(stateLine(*d, isBuild == 1, levelBuild));
+}
+
+void buildManager::showModel(engine::GameObject& model, bool built, int level) {
+    // A level past the models shows the top one, as the tables read their top entry.
+    int top = -1;
+    for (size_t i = 0; i < model.transform().childCount(); ++i)
+        if (model.transform().child(i)->gameObject().name().starts_with("Level")) ++top;
+    const std::string shown = built ? "Level" + std::to_string(std::clamp(level, 0, std::max(top, 0))) : "Plot";
+    for (size_t i = 0; i < model.transform().childCount(); ++i) {
+        engine::GameObject& part = model.transform().child(i)->gameObject();
+        part.setActive(part.name() == shown);
+    }
+}
+
+std::string buildManager::stateLine(const dataConstruction& d, bool built, int level) {
+    if (!built) return "BUILD: " + std::to_string(constructionProfile::atLevel(d.itemUpgrade, 0));
+    const int shown = std::clamp(level, 0, std::max(d.maxLevel - 1, 0));
+    return "LEVEL " + std::to_string(shown + 1) + (shown >= d.maxLevel - 1 ? " MAX" : "");
 }
 
 void buildManager::loadConstruction() {
@@ -195,7 +216,7 @@ engine::Routine buildManager::setPosCamera(typeConstruction type) {
         const engine::Vec3 p = ct.position();
         if (std::hypot(p.x - goal.x, p.y - goal.y) < 0.1f) {
             if (hightLightBuild* fx = hightLightBuild::instance.get())
-                fx->runHightLightBuild1(type, engine::Vec3(effect.x, effect.y, 0));
+                fx->runHightLightBuild1(type, effect); // at the mark's depth, so the smoke shows in front of the models
             else
                 eventUpgradeConstruction(type, true); // no effect in the scene: show the new picture at once
             co_return;

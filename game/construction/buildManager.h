@@ -80,6 +80,11 @@ public:
 
     static void describe(engine::TypeBuilder<buildManager>& t);
 
+    // The model's "Plot" while unbuilt, else its "Level<level>" (the top one past the last).
+    static void showModel(engine::GameObject& model, bool built, int level);
+    // "BUILD: <price>" while unbuilt, else "LEVEL <n>" (n counted from 1, "MAX" at the top).
+    static std::string stateLine(const dataConstruction& d, bool built, int level);
+
 private:
     engine::Routine setPosCamera(typeConstruction type);
     engine::AudioSource* freePlayer();

@@ -3,7 +3,9 @@
 
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Ref.h"
+#include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/construction/typeConstruction.h"
 
 // One building of the construction scene, by level: prices in build items
@@ -18,6 +20,12 @@ struct dataConstruction {
     std::vector<engine::SpriteName> sprIconConstruction;
     engine::Ref<engine::Image> spriteRendererConstruction; // its first child marks the build effect's spot
     std::vector<int> coinMax; // read from the castle's row only
+    // Optional: the building's model on the map, whose child "Plot" (a bare
+    // foundation) shows while unbuilt and "Level<i>" at level i; with one the
+    // flat picture stays hidden. And the line under its name: the price to
+    // build, or the level reached.
+    engine::Ref<engine::GameObject> modelConstruction;
+    engine::Ref<engine::Text> txtStateConstruction;
 
     static void describe(engine::TypeBuilder<dataConstruction>& t) {
         t.field("type", &dataConstruction::type)
@@ -27,7 +35,9 @@ struct dataConstruction {
             .field("sprConstruction", &dataConstruction::sprConstruction)
             .field("sprIconConstruction", &dataConstruction::sprIconConstruction)
             .field("spriteRendererConstruction", &dataConstruction::spriteRendererConstruction)
-            .field("coinMax", &dataConstruction::coinMax);
+            .field("coinMax", &dataConstruction::coinMax)
+            .field("modelConstruction", &dataConstruction::modelConstruction)
+            .field("txtStateConstruction", &dataConstruction::txtStateConstruction);
     }
 };
 

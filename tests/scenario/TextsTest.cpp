@@ -69,7 +69,8 @@ TEST_F(Texts, ShowWhatThePlayerReadsInDrawOrder) {
          {"Canvas/PanelPlayGame/", "Canvas/PanelLose/", "Canvas/PanelMain/"}},
         // A world label over the castle comes before the screen's interface.
         {"base map", "SceneConstruction", [this] { seconds(1.5); },
-         {"Map/LabelCastle=CASTLE", "Canvas/TopBar/Coins/TxtCoint=0", "Canvas/BtnUpgrade/Text=BUILD"},
+         {"Map/LabelCastle=CASTLE", "Map/LabelCastle/State=LEVEL 1", "Map/LabelLibrary/State=BUILD: 3",
+          "Canvas/TopBar/Coins/TxtCoint=0", "Canvas/BtnUpgrade/Text=BUILD"},
          {"Canvas/PanelUpgrade/"}},
     };
     for (const Case& c : cases) {

@@ -44,6 +44,44 @@ TEST_F(Buildings, TheMapShowsBuiltBuildingsAtTheirLevelAndNothingForTheOthers) {
     EXPECT_FALSE(plot(T::Market)->enabled());
 }
 
+// With a model, the map shows its foundation while unbuilt and the model of
+// the level reached once built; the line under the name tells the price or
+// the level. Market prices {1, 3, 5, 7}, four levels, three models here.
+TEST_F(Buildings, AModelShowsTheFoundationOrTheLevelReachedWithItsLine) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> keys;
+        const char* shown;
+        const char* line;
+    } cases[] = {
+        {"unbuilt: the foundation and the price", {{"levelBuildMarket", 2}}, "Plot", "BUILD: 1"},
+        {"just built", {{"isBuildMarket", 1}}, "Level0", "LEVEL 1"},
+        {"level 2", {{"isBuildMarket", 1}, {"levelBuildMarket", 2}}, "Level2", "LEVEL 3"},
+        {"the top level", {{"isBuildMarket", 1}, {"levelBuildMarket", 3}}, "Level2", "LEVEL 4 MAX"},
+        {"past the table", {{"isBuildMarket", 1}, {"levelBuildMarket", 9}}, "Level2", "LEVEL 4 MAX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = engine::KeyValueStore::inMemory();
+        engine::Prefs::use(store.get());
+        for (auto& [k, v] : c.keys) engine::Prefs::setInt(k, v);
+        world = std::make_unique<engine::World>();
+        auto rows = table();
+        auto* model = w().createObject("model");
+        for (const char* n : {"Plot", "Level0", "Level1", "Level2"}) w().createObject(n, &model->transform());
+        auto* line = w().createObject("line")->addComponent<engine::Text>();
+        rows[1].modelConstruction = model;
+        rows[1].txtStateConstruction = line;
+        buildScene(false, rows);
+        for (size_t i = 0; i < model->transform().childCount(); ++i) {
+            const engine::GameObject& part = model->transform().child(i)->gameObject();
+            EXPECT_EQ(part.activeSelf(), part.name() == c.shown) << part.name();
+        }
+        EXPECT_EQ(line->text, c.line);
+        EXPECT_FALSE(plot(T::Market)->enabled()) << "the model stands in for the flat picture";
+    }
+}
+
 // The badge shows exactly when a card's button can be paid for: a build at
 // entry 0, a level at the entry of the level it reaches. Castle {2, 2, 4},
 // market {1, 3, 5, 7}, lake {4, 6, 9}.
