@@ -4,6 +4,7 @@
 #include "game/construction/ZoomInZoomOut.h"
 #include "game/construction/buildCastle.h"
 #include "game/construction/buildManager.h"
+#include "game/construction/coinRiseConstruction.h"
 #include "game/construction/dataConstruction.h"
 #include "game/construction/dataPriceUpgrade.h"
 #include "game/construction/eventLoadItemConstruction.h"
@@ -23,4 +24,5 @@ void ConstructionModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<Drag2>("Drag2");
     r.add<hightLightBuild>("hightLightBuild");
     r.add<dataPriceUpgrade>("dataPriceUpgrade");
+    r.add<coinRiseConstruction>("coinRiseConstruction");
 }

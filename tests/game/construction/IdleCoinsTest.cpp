@@ -2,6 +2,7 @@
 
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/ui/Canvas.h"
+#include "game/construction/coinRiseConstruction.h"
 #include "game/ui/eventAniCoint.h"
 
 namespace {
@@ -37,6 +38,48 @@ TEST(IdleCoinsText, ACycleIsTheTimeToFillTheCap) {
     EXPECT_EQ(buildCastle::cycleSeconds(100, 7), 858) << "ceil of 857.14";
     EXPECT_EQ(buildCastle::cycleSeconds(100, 0), 0) << "no production: no cycle";
     EXPECT_EQ(buildCastle::cycleSeconds(0, 10), 0);
+}
+
+// Coins rise from the buildings that produce, only while the store fills; the
+// heap by the castle shows from the first coin in the store.
+TEST_F(IdleCoins, CoinsRiseFromProducersWhileTheStoreFillsAndTheHeapFollowsIt) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, int>> keys;
+        double awaySeconds; // 0: first visit
+        bool rise, heap;
+    } cases[] = {
+        {"first visit: filling, the store empty", {}, 0, true, false},
+        {"some coins waiting", {}, 120, true, true},
+        {"full: waits to be collected", {}, 700, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store = engine::KeyValueStore::inMemory();
+        engine::Prefs::use(store.get());
+        for (auto& [k, v] : c.keys) engine::Prefs::setInt(k, v);
+        world = std::make_unique<engine::World>();
+        auto fresh = std::make_unique<engine::ManualClock>(engine::DateTime::fromParts(2026, 12, 23, 12, 0, 0));
+        clock = fresh.get();
+        w().setClock(std::move(fresh));
+        if (c.awaySeconds > 0) leftAgo(c.awaySeconds, 0);
+        auto rows = table();
+        // Models for the castle and the (unbuilt) market: only the castle produces.
+        engine::GameObject* castleModel = w().createObject("castleModel");
+        rows[0].modelConstruction = castleModel;
+        rows[1].modelConstruction = w().createObject("marketModel");
+        buildScene(true, rows);
+        auto* o = inactive("rise");
+        auto* rise = o->addComponent<coinRiseConstruction>();
+        rise->hoard = w().createObject("hoard", &o->transform());
+        o->setActive(true);
+        play(rise->risePeriod * 2);
+        EXPECT_EQ(rise->coinsRisen(), c.rise ? 2 : 0) << "one a period, from the castle alone";
+        EXPECT_EQ(rise->hoard->activeSelf(), c.heap);
+        if (c.heap) {
+            EXPECT_GT(rise->hoard->transform().localScale().x, rise->hoardMinScale - 1e-4);
+        }
+    }
 }
 
 TEST_F(IdleCoins, TheSceneStartCreditsTheTimeAway) {
