@@ -1,4 +1,3 @@
-#include "game/core/Wallet.h"
 #include "game/meta/eventGiftKey.h"
 
 #include <algorithm>
@@ -11,11 +10,13 @@
 #include "game/core/Profile.h"
 #include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/hatDraw.h"
 #include "game/meta/menuProductShop.h"
 #include "game/run/eventLoadLevel.h"
 #include "game/run/eventPanelGame.h"
+#include "game/ui/ResultRouting.h"
 #include "game/ui/eventAniCoint.h"
 
 namespace {
@@ -241,6 +242,5 @@ void eventGiftKey::CompleteMethod(bool completed, std::string advertiser) {
 
 void eventGiftKey::eventNext() {
     click();
-    if (infoPlayer::level > 4) world().system<engine::Services>().ads().showInterstitial();
-    if (eventLoadLevel* loader = eventLoadLevel::instance.get()) loader->loadLevel();
+    routeOnward(world(), routeFrom::GiftKey);
 }

@@ -1,4 +1,3 @@
-#include "game/core/Wallet.h"
 #include "game/meta/eventPanelGiftBox.h"
 
 #include <algorithm>
@@ -12,11 +11,13 @@
 #include "game/core/Profile.h"
 #include "game/core/PanelHelpers.h"
 #include "game/core/SoundManager.h"
+#include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/meta/hatDraw.h"
 #include "game/meta/menuProductShop.h"
 #include "game/run/eventLoadLevel.h"
 #include "game/run/eventPanelGame.h"
+#include "game/ui/ResultRouting.h"
 #include "game/ui/eventAniCoint.h"
 
 int drawGiftRow(const std::vector<dataGiftBox>& rows, int r, int* sum) {
@@ -139,11 +140,5 @@ void eventPanelGiftBox::eventGetIt() {
 
 void eventPanelGiftBox::eventNext() {
     click();
-    eventLoadLevel* loader = eventLoadLevel::instance.get();
-    if (loader && infoPlayer::key == loader->allKey) {
-        if (eventPanelGame* panels = eventPanelGame::instance.get()) panels->showHidePanel(panelType::PanelGiftKey);
-        return;
-    }
-    if (infoPlayer::level > 3) world().system<engine::Services>().ads().showInterstitial();
-    if (loader) loader->loadLevel();
+    routeOnward(world(), routeFrom::GiftBox);
 }

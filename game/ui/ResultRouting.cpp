@@ -7,18 +7,28 @@
 #include "game/run/eventLoadLevel.h"
 #include "game/run/eventPanelGame.h"
 
-resultRoute chooseRoute(bool isGiftBox, int keys, int allKey) {
-    if (isGiftBox) return resultRoute::GiftBox;
-    if (keys == allKey) return resultRoute::GiftKey;
+const routeRow& routeOf(routeFrom from) {
+    for (const auto& row : kRouteRows)
+        if (row.from == from) return row;
+    return kRouteRows[0];
+}
+
+resultRoute chooseRoute(routeFrom from, bool isGiftBox, int keys, int allKey) {
+    const routeRow& row = routeOf(from);
+    if (row.toGiftBox && isGiftBox) return resultRoute::GiftBox;
+    if (row.toGiftKey && keys == allKey) return resultRoute::GiftKey;
     return resultRoute::NextLevel;
 }
 
-void routeOnward(engine::World& world) {
+bool asksInterstitial(routeFrom from, int level) { return level >= routeOf(from).interstitialFromLevel; }
+
+void routeOnward(engine::World& world, routeFrom from) {
     GameManager* run = GameManager::instancerManager.get();
     eventLoadLevel* loader = eventLoadLevel::instance.get();
+    // Without a loader no key count is complete.
     const int allKey = loader ? loader->allKey : -1;
     eventPanelGame* panels = eventPanelGame::instance.get();
-    switch (chooseRoute(run && run->isGiftBox, infoPlayer::key, allKey)) {
+    switch (chooseRoute(from, run && run->isGiftBox, infoPlayer::key, allKey)) {
     case resultRoute::GiftBox:
         if (panels) panels->showHidePanel(panelType::PanelGiftBox);
         break;
@@ -26,8 +36,7 @@ void routeOnward(engine::World& world) {
         if (panels) panels->showHidePanel(panelType::PanelGiftKey);
         break;
     case resultRoute::NextLevel:
-        if (infoPlayer::level >= 2)
-            world.system<engine::Services>().ads().showInterstitial();
+        if (asksInterstitial(from, infoPlayer::level)) world.system<engine::Services>().ads().showInterstitial();
         if (loader) loader->loadLevel();
         break;
     }

@@ -1,12 +1,10 @@
 #pragma once
 #include "engine/core/EnumNames.h"
 
-
-// Where a result panel's last button leads: the gift box when one was picked
-// up in this run, else the key chests when the keys are complete, else the
-// next build of the level (after an interstitial from the third level on).
 namespace engine { class World; }
 
+// Where the way on leads from the screens that close a run: the result
+// panels, the gift box and the key chests. One table says it for all of them.
 enum class resultRoute { GiftBox, GiftKey, NextLevel };
 constexpr engine::EnumName<resultRoute> kResultRouteNames[] = {
     {resultRoute::GiftBox, "GiftBox"},
@@ -14,8 +12,26 @@ constexpr engine::EnumName<resultRoute> kResultRouteNames[] = {
     {resultRoute::NextLevel, "NextLevel"},
 };
 
-resultRoute chooseRoute(bool isGiftBox, int keys, int allKey);
+// The screen whose way-on button was pressed.
+enum class routeFrom { Result, GiftBox, GiftKey };
 
-// Follows the route for the run now shown; the interstitial is asked for
-// only on the way to the next build, when infoPlayer.level >= 2.
-void routeOnward(engine::World& world);
+struct routeRow {
+    routeFrom from;
+    bool toGiftBox;            // to the gift box when one was picked up in this run
+    bool toGiftKey;            // else to the key chests when the keys are complete
+    int interstitialFromLevel; // else the next build, after an interstitial from this infoPlayer.level on
+};
+
+constexpr routeRow kRouteRows[] = {
+    {routeFrom::Result, true, true, 2},
+    {routeFrom::GiftBox, false, true, 4},
+    {routeFrom::GiftKey, false, false, 5},
+};
+
+const routeRow& routeOf(routeFrom from);
+resultRoute chooseRoute(routeFrom from, bool isGiftBox, int keys, int allKey);
+// Whether the way to the next build starts with an interstitial.
+bool asksInterstitial(routeFrom from, int level);
+
+// Follows the route for the run now shown.
+void routeOnward(engine::World& world, routeFrom from);

@@ -84,5 +84,5 @@ void eventPanelLose::CompleteMethod(bool completed, std::string advertiser) {
 
 void eventPanelLose::eventRepeatLevel() {
     click();
-    routeOnward(world());
+    routeOnward(world(), routeFrom::Result);
 }

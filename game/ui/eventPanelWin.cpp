@@ -255,5 +255,5 @@ void eventPanelWin::showRate() {
 
 void eventPanelWin::eventNextLevel() {
     click();
-    routeOnward(world());
+    routeOnward(world(), routeFrom::Result);
 }
