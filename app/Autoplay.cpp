@@ -39,6 +39,7 @@
 #include "game/run/giftBox.h"
 #include "game/run/obsBearTrap.h"
 #include "game/run/onTriggerButton.h"
+#include "game/run/trackPiece.h"
 #include "game/ui/eventPanelGamePlay.h"
 
 namespace {
@@ -175,11 +176,10 @@ struct TrackAhead {
         return cause;
     }
 
-    // "BearTrap1a" -> "BearTrap": the level's piece (a child of the Obstacles group) the object is part of.
+    // "BearTrap1a" -> "BearTrap": the track piece the object is part of, by its object's name.
     static std::string pieceKind(engine::GameObject& o) {
-        engine::Transform* at = &o.transform();
-        while (at->parent() && at->parent()->gameObject().name() != "Obstacles") at = at->parent();
-        std::string name = at->gameObject().name();
+        trackPiece* piece = trackPiece::of(o);
+        std::string name = (piece ? piece->gameObject() : o).name();
         const size_t digit = name.find_first_of("0123456789");
         return digit == std::string::npos || digit == 0 ? name : name.substr(0, digit);
     }

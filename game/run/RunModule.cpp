@@ -29,6 +29,7 @@
 #include "game/run/obsSpikesCouple.h"
 #include "game/run/obsSpikesDoor.h"
 #include "game/run/onTriggerButton.h"
+#include "game/run/trackPiece.h"
 #include "game/run/typeButtonObs.h"
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
@@ -101,6 +102,8 @@ void RunModule::registerComponents(engine::ComponentRegistry& r) {
 
     // The track: hazards, pads, traps, machines, buttons and pickups.
     r.addEnum("typeButtonObs", kTypeButtonObsNames);
+    r.addEnum("trackPieceKind", kTrackPieceKindNames);
+    r.add<trackPiece>("trackPiece");
     r.add<eventObstacles>("eventObstacles");
     r.add<obsBearTrap>("obsBearTrap");
     r.add<flashMap>("flashMap");
