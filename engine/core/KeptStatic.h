@@ -49,14 +49,14 @@ public:
     void reset() override { m_where = m_first; }
     bool isFirst() const override {
         if constexpr (requires { m_where.empty(); }) return m_where.empty() == m_first.empty();
-        else if constexpr (std::is_invocable_v<T>) return !m_where == !m_first;
-        else return m_where == m_first;
+        else if constexpr (requires { m_where == m_first; }) return m_where == m_first;
+        else return !m_where == !m_first; // a callback: set or not
     }
     void disturb() override {
         if constexpr (std::is_same_v<T, bool>) m_where = !m_first;
-        else if constexpr (requires { m_where.add([] {}); }) m_where.add([] {});
-        else if constexpr (std::is_invocable_v<T>) m_where = m_first ? T() : T([] {});
-        else m_where = m_first + T(1);
+        else if constexpr (std::is_arithmetic_v<T>) m_where = m_first + T(1);
+        else if constexpr (requires { m_where.add([](auto&&...) {}); }) m_where.add([](auto&&...) {});
+        else m_where = m_first ? T() : T([](auto&&...) { return typename T::result_type(); });
     }
 
 private:

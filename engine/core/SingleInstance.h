@@ -6,6 +6,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "engine/core/Action.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/KeptStatic.h"
@@ -107,6 +108,19 @@ bool claimInstance(InstanceSlot<T>& slot, T* self) {
 template <class T>
 bool claimInstance(InstanceSlot<T>& slot, T* self, Lifetime lifetime) {
     return claimInstance<T>(slot, self, slot.rule().duplicate, lifetime);
+}
+
+// Listens on `action` for `self`, answering only while `self` is alive and
+// holds `slot` (so a copy that lost the slot stays quiet, as a call through
+// the slot would reach only the holder). `self` owns the callback: call
+// `action.removeOwner(this)` in its onDestroy().
+template <class T, class... A, class F>
+void listenAsHolder(Action<A...>& action, InstanceSlot<T>& slot, T* self, F fn) {
+    action.add(
+        [&slot, ref = Ref<T>(self), fn = std::move(fn)](A... a) {
+            if (T* p = ref.get(); p && slot.get() == p) fn(*p, a...);
+        },
+        self);
 }
 
 } // namespace engine

@@ -6,11 +6,12 @@
 #include "engine/core/Ref.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/view/MaterialSwitcher.h"
+#include "game/run/crowdMember.h"
 
 // A character waiting on the track. The first crowd member to touch it makes
 // it join: from then on it runs, jumps, duels, fights and dances as the
 // player character does.
-class allyPlayer : public engine::Component {
+class allyPlayer : public engine::Component, public crowdMember {
 public:
     engine::Ref<engine::Animator> aniPlayer;
     engine::Ref<engine::CapsuleCollider> capsule;
@@ -26,8 +27,8 @@ public:
     void onDisable() override;
     void onTriggerEnter(engine::Collider& other) override;
 
-    void eventDied();
-    void stateJump();
+    void eventDied() override;
+    void stateJump() override;
     void moveToEnemy(engine::Vec3 posEnemy, float distanceEnemyMove, engine::GameObject* enemy);
     void moveSetUpBattle(engine::Vec3 posBattle);
     void battleCastle();

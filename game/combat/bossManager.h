@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/siege/typeBoss.h"
+#include "game/core/typeBoss.h"
 
 // A castle boss: shows its hit points on a floating bar, walks to its slot,
 // attacks through its clip's launch events, dances when the crowd is wiped

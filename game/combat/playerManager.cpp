@@ -8,6 +8,7 @@
 #include "game/core/infoPlayer.h"
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
+#include "game/run/RunEvents.h"
 #include "game/run/moveCamera.h"
 
 void playerManager::describe(engine::TypeBuilder<playerManager>& t) {
@@ -37,9 +38,17 @@ void playerManager::awake() {
     engine::claimInstance(instance, this);
     actionAniWin.add([this] { winAni(); }, this);
     actionAniDance.add([this] { danceAni(); }, this);
+    engine::listenAsHolder(runEvents::runEnded, instance, this, [](playerManager& p, runEnd how) {
+        if (how != runEnd::LostInBattle) p.actionAniDance.invoke();
+    });
+    engine::listenAsHolder(runEvents::levelBuilt, instance, this, [](playerManager& p, bool again) {
+        if (again) p.resetState();
+    });
 }
 
 void playerManager::onDestroy() {
+    runEvents::runEnded.removeOwner(this);
+    runEvents::levelBuilt.removeOwner(this);
     actionAniDance.removeOwner(this);
     actionAniWin.removeOwner(this);
 }

@@ -10,11 +10,12 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/view/MaterialSwitcher.h"
+#include "game/run/crowdMember.h"
 
 // The player character, the first member of the crowd. The crowd carrier
 // moves it; here it runs and leans with the steering, wears its hat and
 // skin, jumps, dies, dances, and is made fresh for each further level.
-class playerManager : public engine::Component {
+class playerManager : public engine::Component, public crowdMember {
 public:
     static inline engine::InstanceSlot<playerManager> instance{engine::ClaimStep::WhenCreated};
 
@@ -36,8 +37,8 @@ public:
     void update() override;
     void onDestroy() override;
 
-    void eventDied();
-    void stateJump();
+    void eventDied() override;
+    void stateJump() override;
     // Leaves the crowd, walks up to the roadside enemy and duels it: both die 1 s after arrival.
     void moveToEnemy(engine::Vec3 posEnemy, float distanceEnemyMove, engine::GameObject* enemy);
     void moveSetUpBattle(engine::Vec3 posBattle);

@@ -95,11 +95,7 @@ void buildManager::awake() {
             m->runSound("coin");
         }
     };
-    wallet::counters.add(
-        [self = engine::Ref<buildManager>(this)] {
-            if (buildManager* m = self.get(); m && instance.get() == m) m->updateCoinText();
-        },
-        this);
+    engine::listenAsHolder(wallet::counters, instance, this, [](buildManager& m) { m.updateCoinText(); });
     updateCoinPlus();
 }
 
@@ -215,8 +211,19 @@ engine::Routine buildManager::setPosCamera(typeConstruction type) {
         engine::Log::info("MOVE");
         const engine::Vec3 p = ct.position();
         if (std::hypot(p.x - goal.x, p.y - goal.y) < 0.1f) {
-            if (hightLightBuild* fx = hightLightBuild::instance.get())
-                fx->runHightLightBuild1(type, effect); // at the mark's depth, so the smoke shows in front of the models
+            if (hightLightBuild* fx = hightLightBuild::instance.get()) {
+                runSound("build");
+                // At the mark's depth, so the smoke shows in front of the models; a
+                // second later, to whichever manager the scene has then.
+                fx->runHightLightBuild1(
+                    effect,
+                    [type] {
+                        if (buildManager* m = instance.get()) m->eventUpgradeConstruction(type, true);
+                    },
+                    [] {
+                        if (buildManager* m = instance.get()) m->runSound("buildFinish");
+                    });
+            }
             else
                 eventUpgradeConstruction(type, true); // no effect in the scene: show the new picture at once
             co_return;

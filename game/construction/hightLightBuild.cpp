@@ -1,7 +1,6 @@
 #include "game/construction/hightLightBuild.h"
 #include "engine/core/SingleInstance.h"
 
-#include "game/construction/buildManager.h"
 
 void hightLightBuild::start() { engine::claimInstance(instance, this); }
 
@@ -9,19 +8,18 @@ void hightLightBuild::onDestroy() {
     if (instance.get() == this) instance = nullptr;
 }
 
-void hightLightBuild::runHightLightBuild1(typeConstruction type, engine::Vec3 posBuild) {
-    if (buildManager* m = buildManager::instance.get()) m->runSound("build");
+void hightLightBuild::runHightLightBuild1(engine::Vec3 posBuild, std::function<void()> built,
+                                         std::function<void()> finished) {
     transform().setPosition(posBuild);
     if (auto* smoke = particleSystemSmoke1.get()) smoke->play();
     if (auto* icon = parentIconBuild.get()) icon->setActive(true);
-    startCoroutine(runHightLightBuild2(type));
+    startCoroutine(runHightLightBuild2(std::move(built), std::move(finished)));
 }
 
-engine::Routine hightLightBuild::runHightLightBuild2(typeConstruction type) {
+engine::Routine hightLightBuild::runHightLightBuild2(std::function<void()> built, std::function<void()> finished) {
     co_await engine::waitSeconds(1.0);
-    buildManager* m = buildManager::instance.get();
-    if (m) m->eventUpgradeConstruction(type, true);
+    if (built) built();
     if (auto* smoke = particleSystemSmoke2.get()) smoke->play();
     if (auto* icon = parentIconBuild.get()) icon->setActive(false);
-    if (m) m->runSound("buildFinish");
+    if (finished) finished();
 }

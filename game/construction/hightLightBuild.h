@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -6,7 +8,6 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/particles/ParticleEmitter.h"
-#include "game/construction/typeConstruction.h"
 
 // The build effect at a building just bought: a puff of smoke with the build
 // icon, and a second later the new picture, a second puff and the finishing
@@ -22,8 +23,9 @@ public:
     void start() override;
     void onDestroy() override;
 
-    void runHightLightBuild1(typeConstruction type, engine::Vec3 posBuild);
-    engine::Routine runHightLightBuild2(typeConstruction type);
+    // `built` shows the new picture a second later; `finished` follows the second puff.
+    void runHightLightBuild1(engine::Vec3 posBuild, std::function<void()> built, std::function<void()> finished);
+    engine::Routine runHightLightBuild2(std::function<void()> built, std::function<void()> finished);
 
     static void describe(engine::TypeBuilder<hightLightBuild>& t) {
         t.field("particleSystemSmoke1", &hightLightBuild::particleSystemSmoke1)

@@ -12,6 +12,7 @@
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventItemShop.h"
 #include "game/meta/menuProductShop.h"
+#include "game/run/RunEvents.h"
 
 void eventShopManager::describe(engine::TypeBuilder<eventShopManager>& t) {
     t.field("prbItemShop", &eventShopManager::prbItemShop)
@@ -41,7 +42,14 @@ void eventShopManager::clickSound() {
     if (SoundManager* s = SoundManager::instance.get()) s->playClick();
 }
 
-void eventShopManager::awake() { engine::claimInstance(instance, this); }
+void eventShopManager::awake() {
+    engine::claimInstance(instance, this);
+    engine::listenAsHolder(runEvents::mainScreenCovered, instance, this, [](eventShopManager& shop, bool& covered) {
+        if (shop.gameObject().activeInHierarchy()) covered = true;
+    });
+}
+
+void eventShopManager::onDestroy() { runEvents::mainScreenCovered.removeOwner(this); }
 
 void eventShopManager::onEnable() {
     engine::claimInstance(instance, this);

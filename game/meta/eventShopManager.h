@@ -38,6 +38,7 @@ public:
     engine::Ref<engine::GameObject> objPreview;
 
     void awake() override;
+    void onDestroy() override;
     void onEnable() override;
     void onDisable() override;
 

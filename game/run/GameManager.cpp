@@ -5,11 +5,10 @@
 #include "engine/core/SingleInstance.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPower.h"
+#include "game/run/RunEvents.h"
 #include "game/run/cameraController.h"
 #include "game/run/eventLoadLevel.h"
 #include "game/run/eventPanelGame.h"
-#include "game/siege/castleManager.h"
-#include "game/siege/moveBattle.h"
 
 void GameManager::describe(engine::TypeBuilder<GameManager>& t) {
     t.field("isStartGame", &GameManager::isStartGame)
@@ -68,9 +67,7 @@ engine::Routine GameManager::waitLose() {
     if (SoundManager* sound = SoundManager::instance.get())
         sound->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipLose);
     co_await engine::waitSeconds(2.0);
-    if (castleManager* castle = castleManager::instance.get())
-        if (!castle->actionEnemyDance.empty()) castle->actionEnemyDance.invoke();
-    if (moveBattle* mover = moveBattle::instance.get()) mover->moveCameraWinLoseBattle();
+    runEvents::runEnded.invoke(runEnd::LostInBattle); // the defenders dance, the camera pulls back
     showHideWinLose(false);
 }
 

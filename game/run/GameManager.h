@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SingleInstance.h"
-#include "game/siege/typeBoss.h"
+#include "game/core/typeBoss.h"
 
 // The run's shared state and its end detector. Nothing clears its flags, so
 // every level template brings a fresh one; `instancerManager` is the one of

@@ -3,11 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/view/Camera.h"
-#include "game/combat/playerManager.h"
 #include "game/core/SoundManager.h"
 #include "game/run/GameManager.h"
-#include "game/siege/moveBattle.h"
-#include "game/ui/eventAniCoint.h"
+#include "game/run/RunEvents.h"
 
 void eventHomVang::describe(engine::TypeBuilder<eventHomVang>& t) {
     t.field("particleBoom", &eventHomVang::particleBoom)
@@ -32,11 +30,9 @@ void eventHomVang::eventExplosive() {
         sound->runSound(typeAudioSource::audioSourceCastle, typeAudioClip::audioClipHomVang);
         sound->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audiClipGate);
     }
-    if (eventAniCoint* coins = eventAniCoint::instance.get()) {
-        engine::Camera* cam = engine::Camera::main(world());
-        engine::GameObject* from = posFirstCoint.get();
-        if (cam && from) coins->runAniCointRuong(cam->worldToViewportPoint(from->transform().position()));
-    }
+    engine::Camera* cam = engine::Camera::main(world());
+    engine::GameObject* from = posFirstCoint.get();
+    if (cam && from) runEvents::chestBurst.invoke(cam->worldToViewportPoint(from->transform().position()));
     startCoroutine(waitDance());
     if (auto* h = hom.get()) h->setActive(false);
 }
@@ -45,7 +41,6 @@ engine::Routine eventHomVang::waitDance() {
     co_await engine::waitSeconds(2.0);
     if (SoundManager* sound = SoundManager::instance.get())
         sound->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipWin);
-    if (moveBattle* mover = moveBattle::instance.get()) mover->moveCameraWinCoin();
-    if (playerManager* player = playerManager::instance.get()) player->actionAniDance.invoke();
+    runEvents::runEnded.invoke(runEnd::WonAtChest); // the camera pulls back, the crowd dances
     if (GameManager* run = GameManager::instancerManager.get()) run->showHideWinLose(true);
 }

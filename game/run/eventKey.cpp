@@ -5,7 +5,7 @@
 #include "game/core/Profile.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
-#include "game/ui/eventPanelGamePlay.h"
+#include "game/run/RunEvents.h"
 
 void eventKey::describe(engine::TypeBuilder<eventKey>& t) {
     t.field("hightLight", &eventKey::hightLight).field("hightLightLoop", &eventKey::hightLightLoop).field("parent", &eventKey::parent);
@@ -26,7 +26,7 @@ void eventKey::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
     if (auto* burst = hightLight.get()) burst->play();
     profile::add(infoPlayer::key, 1);
-    if (eventPanelGamePlay* hud = eventPanelGamePlay::instance.get()) hud->updatekey();
+    runEvents::keyTaken.invoke();
     gameObject().setActive(false);
     engine::Prefs::setInt(takenKey(infoPlayer::level + 1), 1);
     if (SoundManager* s = SoundManager::instance.get())

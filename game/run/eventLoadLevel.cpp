@@ -8,11 +8,10 @@
 #include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "engine/core/SingleInstance.h"
-#include "game/combat/playerManager.h"
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
+#include "game/run/RunEvents.h"
 #include "game/run/eventPanelGame.h"
-#include "game/ui/eventLoadingInGame.h"
 
 void eventLoadLevel::describe(engine::TypeBuilder<eventLoadLevel>& t) {
     t.field("allLevel", &eventLoadLevel::allLevel)
@@ -118,16 +117,14 @@ void eventLoadLevel::loadLevel() {
     world().system<engine::Services>().analytics().logEvent(levelEventName(N));
     engine::Log::info(levelLogLine(N));
 
-    if (isFirstReset)
-        if (playerManager* p = playerManager::instance.get()) p->resetState();
+    runEvents::levelBuilt.invoke(isFirstReset); // the player character resets on every build after the first
     isFirstReset = true;
 
     eventPanelGame* panels = eventPanelGame::instance.get();
     if (isFirst) {
         if (panels) panels->showHidePanel(panelType::PanelLoading);
-        if (eventLoadingInGame* loading = eventLoadingInGame::instance.get())
-            startCoroutine(loading->runAniLoading(false, false));
-        else if (panels)
+        const bool bar = runEvents::runLoadingBar && runEvents::runLoadingBar(*this);
+        if (!bar && panels)
             panels->showHidePanel(panelType::PanelMain); // no loading bar: straight to the main screen
     } else {
         isFirst = true;

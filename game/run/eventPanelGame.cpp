@@ -23,12 +23,8 @@ void eventPanelGame::describe(engine::TypeBuilder<eventPanelGame>& t) {
 
 void eventPanelGame::awake() {
     engine::claimInstance(instance, this);
-    // The holder is the counter on screen; a dead one is skipped.
-    wallet::counters.add(
-        [self = engine::Ref<eventPanelGame>(this)] {
-            if (eventPanelGame* p = self.get(); p && instance.get() == p) p->updateCointText();
-        },
-        this);
+    // The holder is the counter on screen.
+    engine::listenAsHolder(wallet::counters, instance, this, [](eventPanelGame& p) { p.updateCointText(); });
 }
 
 void eventPanelGame::onDestroy() { wallet::counters.removeOwner(this); }

@@ -2,8 +2,8 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "game/meta/eventShopManager.h"
 #include "game/run/GameManager.h"
+#include "game/run/RunEvents.h"
 #include "game/run/eventPanelGame.h"
 
 void startGame::describe(engine::TypeBuilder<startGame>& t) {
@@ -18,8 +18,9 @@ void startGame::onPointerUp(const engine::PointerEvent&) { releaseStart(); }
 
 bool startGame::covered() {
     // The shop is a screen over the main screen, outside the panel switcher.
-    if (eventShopManager* shop = eventShopManager::instance.get(); shop && shop->gameObject().activeInHierarchy())
-        return true;
+    bool covered = false;
+    runEvents::mainScreenCovered.invoke(covered);
+    if (covered) return true;
     eventPanelGame* panels = eventPanelGame::instance.get();
     if (!panels) return false;
     for (int k = 0; k < kPanelTypeCount; ++k) {

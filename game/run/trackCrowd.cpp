@@ -2,12 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
-#include "game/combat/allyPlayer.h"
-#include "game/combat/playerManager.h"
 #include "game/core/poolManager.h"
 #include "game/core/SoundManager.h"
 #include "game/run/GameManager.h"
 #include "game/run/cameraController.h"
+#include "game/run/crowdMember.h"
 
 engine::GameObject* trackCrowd::takeBlood() {
     poolManager* pool = poolManager::Instance();
@@ -20,17 +19,11 @@ engine::GameObject* trackCrowd::takeClouds() {
 }
 
 void trackCrowd::died(engine::GameObject& member) {
-    if (auto* ally = member.getComponent<allyPlayer>())
-        ally->eventDied();
-    else if (auto* p = member.getComponent<playerManager>())
-        p->eventDied();
+    if (auto* m = member.getComponent<crowdMember>()) m->eventDied();
 }
 
 void trackCrowd::jump(engine::GameObject& member) {
-    if (auto* p = member.getComponent<playerManager>())
-        p->stateJump();
-    else if (auto* ally = member.getComponent<allyPlayer>())
-        ally->stateJump();
+    if (auto* m = member.getComponent<crowdMember>()) m->stateJump();
 }
 
 void trackCrowd::splashAt(engine::GameObject& member) {

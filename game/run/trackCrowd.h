@@ -14,9 +14,9 @@ public:
     static engine::GameObject* takeBlood();
     static engine::GameObject* takeClouds();
 
-    // The member plays its death: an ally's own eventDied, else the player's.
+    // The member plays its death (a member is the player or an ally, never both).
     static void died(engine::GameObject& member);
-    // The member's jump arc: the player's stateJump, else the ally's.
+    // The member's jump arc.
     static void jump(engine::GameObject& member);
 
     // A member killed by a hazard or a trap, after its own sound: it dies,

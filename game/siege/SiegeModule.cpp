@@ -4,6 +4,7 @@
 
 #include "engine/content/ContentValidator.h"
 #include "engine/content/Template.h"
+#include "game/core/typeBoss.h"
 #include "game/siege/castleManager.h"
 #include "game/siege/dataEnemyCastle.h"
 #include "game/siege/eventBattleWithEnemyInCastle.h"
@@ -11,7 +12,6 @@
 #include "game/siege/moveBattle.h"
 #include "game/siege/siegeBar.h"
 #include "game/siege/startBattle.h"
-#include "game/siege/typeBoss.h"
 
 namespace {
 

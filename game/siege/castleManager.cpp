@@ -6,10 +6,9 @@
 #include "engine/core/World.h"
 #include "game/combat/bossManager.h"
 #include "game/combat/enemyCastle.h"
-#include "game/combat/playerManager.h"
 #include "game/core/SoundManager.h"
 #include "game/run/GameManager.h"
-#include "game/siege/moveBattle.h"
+#include "game/run/RunEvents.h"
 #include "game/siege/infoEnemyCastle.h"
 
 void castleManager::describe(engine::TypeBuilder<castleManager>& t) {
@@ -23,6 +22,21 @@ void castleManager::describe(engine::TypeBuilder<castleManager>& t) {
         .field("gate", &castleManager::gate)
         .field("fxGate", &castleManager::fxGate);
     t.op("setUpEnemyBattle", &castleManager::setUpEnemyBattle);
+}
+
+void castleManager::awake() {
+    // The sequence runs on the castle: it hides the gate, and a hidden
+    // object's sequences stop, so run on the gate it would end there.
+    engine::listenAsHolder(runEvents::gateReached, instance, this,
+                           [](castleManager& c) { c.startCoroutine(c.winCastle()); });
+    engine::listenAsHolder(runEvents::runEnded, instance, this, [](castleManager& c, runEnd how) {
+        if (how == runEnd::LostInBattle && !c.actionEnemyDance.empty()) c.actionEnemyDance.invoke();
+    });
+}
+
+void castleManager::onDestroy() {
+    runEvents::gateReached.removeOwner(this);
+    runEvents::runEnded.removeOwner(this);
 }
 
 void castleManager::start() {
@@ -112,7 +126,6 @@ engine::Routine castleManager::winCastle() {
         sound->runSound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipWin);
     }
     co_await engine::waitSeconds(1.0);
-    if (moveBattle* mover = moveBattle::instance.get()) mover->moveCameraWinLoseBattle();
-    if (playerManager* player = playerManager::instance.get()) player->actionAniDance.invoke();
+    runEvents::runEnded.invoke(runEnd::WonAtCastle); // the camera pulls back, the crowd dances
     if (GameManager* run = GameManager::instancerManager.get()) run->showHideWinLose(true);
 }

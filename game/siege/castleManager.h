@@ -28,7 +28,9 @@ public:
     // the run controller invokes it on a loss in the battle.
     engine::Action<> actionEnemyDance;
 
+    void awake() override;
     void start() override;
+    void onDestroy() override;
     void update() override;
 
     // Spawns the row's defenders or boss under posSpawn; once, when first enabled.

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/content/TypeInfo.h"
-#include "game/siege/typeBoss.h"
+#include "game/core/typeBoss.h"
 
 // One normal level's castle: how many to spawn and of which kind.
 struct dataEnemyCastle {

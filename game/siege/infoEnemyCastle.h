@@ -5,8 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
+#include "game/core/typeBoss.h"
 #include "game/siege/dataEnemyCastle.h"
-#include "game/siege/typeBoss.h"
 
 // The castle table of every normal level, one for the whole game scene:
 // row levelLoad - 1 says who guards the castle of normal template levelLoad,

@@ -1,10 +1,12 @@
 #include "game/siege/moveBattle.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "game/combat/allyPlayer.h"
 #include "game/combat/playerManager.h"
 #include "game/run/GameManager.h"
+#include "game/run/RunEvents.h"
 #include "game/siege/castleManager.h"
 
 void moveBattle::describe(engine::TypeBuilder<moveBattle>& t) {
@@ -17,6 +19,15 @@ void moveBattle::describe(engine::TypeBuilder<moveBattle>& t) {
         .op("moveCameraWinLoseBattle", &moveBattle::moveCameraWinLoseBattle)
         .op("moveCameraWinCoin", &moveBattle::moveCameraWinCoin);
 }
+
+void moveBattle::awake() {
+    engine::listenAsHolder(runEvents::runEnded, instance, this, [](moveBattle& m, runEnd how) {
+        if (how == runEnd::WonAtChest) m.moveCameraWinCoin();
+        else m.moveCameraWinLoseBattle();
+    });
+}
+
+void moveBattle::onDestroy() { runEvents::runEnded.removeOwner(this); }
 
 void moveBattle::update() {
     if (m_claimed) return;

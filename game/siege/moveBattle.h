@@ -27,7 +27,9 @@ public:
 
     // Claims `instance` at its first frame (the approach's start point holds
     // the name that the first-frame step would otherwise have).
+    void awake() override;
     void update() override;
+    void onDestroy() override;
 
     // Carries the crowd in a straight line to posEnd over GameManager.timeBattle
     // seconds, one step a frame, and sets the battle flag at its first step.

@@ -7,7 +7,15 @@
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
 #include "game/core/SoundManager.h"
+#include "game/run/RunEvents.h"
 #include "game/run/eventPanelGame.h"
+
+void eventAniCoint::awake() {
+    engine::listenAsHolder(runEvents::chestBurst, instance, this,
+                           [](eventAniCoint& c, engine::Vec3 from) { c.runAniCointRuong(from); });
+}
+
+void eventAniCoint::onDestroy() { runEvents::chestBurst.removeOwner(this); }
 
 void eventAniCoint::describe(engine::TypeBuilder<eventAniCoint>& t) {
     t.field("cointSmall", &eventAniCoint::cointSmall)

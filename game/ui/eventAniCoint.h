@@ -21,7 +21,9 @@ public:
     engine::Ref<engine::GameObject> cointBig;   // children: the gold chest's big coins
     engine::Ref<engine::GameObject> posEnd;     // the coin counter
 
+    void awake() override;
     void start() override { engine::claimInstance(instance, this); }
+    void onDestroy() override;
 
     // Small coins from a world position (daily reward, spin, gift box).
     void runAniCoint(engine::Vec3 posFirst);

@@ -5,8 +5,20 @@
 #include "engine/content/SceneManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "game/run/RunEvents.h"
 #include "game/run/eventPanelGame.h"
 #include "game/ui/LoadingBar.h"
+
+void eventLoadingInGame::awake() {
+    engine::claimInstance(instance, this);
+    // The loader runs the bar as its own sequence, as it always has.
+    runEvents::runLoadingBar = [](engine::Component& on) {
+        eventLoadingInGame* loading = instance.get();
+        if (!loading) return false;
+        on.startCoroutine(loading->runAniLoading(false, false));
+        return true;
+    };
+}
 
 void eventLoadingInGame::describe(engine::TypeBuilder<eventLoadingInGame>& t) {
     t.field("imgBar", &eventLoadingInGame::imgBar)

@@ -24,7 +24,7 @@ public:
     // Shown for a moment, outside the loading panel, when a scene cannot be loaded.
     engine::Ref<engine::Text> txtMessage;
 
-    void awake() override { engine::claimInstance(instance, this); }
+    void awake() override;
     // A bar full from an earlier use starts from empty again.
     void onEnable() override;
 

@@ -3,11 +3,20 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/SingleInstance.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/GameManager.h"
+#include "game/run/RunEvents.h"
 #include "game/run/cameraController.h"
 #include "game/run/eventHomVang.h"
 #include "game/siege/castleManager.h"
+
+void eventPanelGamePlay::awake() {
+    engine::claimInstance(instance, this);
+    engine::listenAsHolder(runEvents::keyTaken, instance, this, [](eventPanelGamePlay& hud) { hud.updatekey(); });
+}
+
+void eventPanelGamePlay::onDestroy() { runEvents::keyTaken.removeOwner(this); }
 
 void eventPanelGamePlay::describe(engine::TypeBuilder<eventPanelGamePlay>& t) {
     t.field("imgProcessLevel", &eventPanelGamePlay::imgProcessLevel)

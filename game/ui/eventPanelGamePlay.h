@@ -18,7 +18,8 @@ public:
     engine::SpriteName sprKeyOpen;
     engine::SpriteName sprKeyLock;
 
-    void awake() override { engine::claimInstance(instance, this); }
+    void awake() override;
+    void onDestroy() override;
     void onEnable() override;
     void onDisable() override;
     void update() override;

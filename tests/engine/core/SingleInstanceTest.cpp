@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CoreTestSupport.h"
 #include "engine/core/SingleInstance.h"
 
@@ -76,6 +78,46 @@ TEST_F(SingleInstance, AHolderKeptAcrossScenesSurvivesUnloadingTheScene) {
     frames();
     EXPECT_NE(w().find("kept"), nullptr);
     EXPECT_EQ(w().find("plain"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A declared slot: its rule comes from the declaration, and only its holder answers an action.
+struct Listener : public engine::Component {
+    static inline engine::InstanceSlot<Listener> instance{engine::ClaimStep::WhenCreated};
+    static inline engine::Action<int> told;
+    int heard = 0;
+    void awake() override {
+        engine::claimInstance(instance, this);
+        engine::listenAsHolder(told, instance, this, [](Listener& l, int n) { l.heard += n; });
+    }
+    void onDestroy() override { told.removeOwner(this); }
+};
+
+struct ListenAsHolder : WorldFixture {
+    void SetUp() override {
+        Listener::instance.reset();
+        Listener::told.clear();
+    }
+    void TearDown() override { Listener::told.clear(); }
+};
+
+TEST_F(ListenAsHolder, OnlyTheHolderAnswersAndAGoneOneLeavesTheList) {
+    Listener* a = object("a")->addComponent<Listener>();
+    Listener* b = object("b")->addComponent<Listener>();
+    Listener::told.invoke(2);
+    EXPECT_EQ(a->heard, 0) << "a copy that lost the slot answered";
+    EXPECT_EQ(b->heard, 2);
+    w().destroy(w().find("b"));
+    frames();
+    EXPECT_EQ(Listener::told.size(), 1u) << "the destroyed holder's callback stayed";
+    Listener::told.invoke(3); // nobody holds the slot now: nothing answers, nothing breaks
+    EXPECT_EQ(a->heard, 0);
+    EXPECT_TRUE(engine::KeptStatics::all().end() !=
+                std::find(engine::KeptStatics::all().begin(), engine::KeptStatics::all().end(), &Listener::instance))
+        << "a declared slot puts itself on the list";
 }
 
 } // namespace
