@@ -16,9 +16,9 @@ List& list() {
 
 } // namespace
 
-void KeptStatics::add(KeptStatic* s) { list().entries.push_back(s); }
+void KeptStatics::add(KeptStatic* s) noexcept { list().entries.push_back(s); }
 
-void KeptStatics::own(std::unique_ptr<KeptStatic> s) {
+void KeptStatics::own(std::unique_ptr<KeptStatic> s) noexcept {
     list().entries.push_back(s.get());
     list().owned.push_back(std::move(s));
 }

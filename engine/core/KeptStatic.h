@@ -27,9 +27,9 @@ public:
 class KeptStatics {
 public:
     // A static that is itself the entry (an instance slot).
-    static void add(KeptStatic* s);
+    static void add(KeptStatic* s) noexcept;
     // An entry that stands for a plain static; the list keeps it.
-    static void own(std::unique_ptr<KeptStatic> s);
+    static void own(std::unique_ptr<KeptStatic> s) noexcept;
     static void resetAll();
     static const std::vector<KeptStatic*>& all();
 };
@@ -70,8 +70,10 @@ private:
 //   class pageViewShop { static int countPage; ... };
 //   inline int pageViewShop::countPage = engine::keep(pageViewShop::countPage, 0, "pageViewShop::countPage");
 // (a definition after the class: inside it the static cannot name itself)
+// Runs in static initialisation, where nothing could catch a throw: running
+// out of memory there ends the program, as it would anyway.
 template <class T>
-T keep(T& where, std::type_identity_t<T> first, const char* name) {
+T keep(T& where, std::type_identity_t<T> first, const char* name) noexcept {
     KeptStatics::own(std::make_unique<KeptValue<T>>(where, first, name));
     return first;
 }

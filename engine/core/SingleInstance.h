@@ -59,9 +59,10 @@ private:
 template <class T>
 class InstanceSlot final : public Ref<T>, public SlotStatic {
 public:
-    explicit InstanceSlot(ClaimRule rule) : SlotStatic(rule) { KeptStatics::add(this); }
+    // Runs in static initialisation: see engine::keep.
+    explicit InstanceSlot(ClaimRule rule) noexcept : SlotStatic(rule) { KeptStatics::add(this); }
     explicit InstanceSlot(ClaimStep step, Duplicate duplicate = Duplicate::TakeOver,
-                          Lifetime lifetime = Lifetime::Scene)
+                          Lifetime lifetime = Lifetime::Scene) noexcept
         : InstanceSlot(ClaimRule{step, duplicate, lifetime}) {}
     InstanceSlot(const InstanceSlot&) = delete;
     InstanceSlot& operator=(const InstanceSlot&) = delete;
