@@ -451,6 +451,10 @@ bool UiSystem::clickObject(GameObject& o, std::string& error) {
     Vec2 centre{0.0f};
     if (!reachable(o, centre, error)) return false;
     const Handler h = handlerFor(&o);
+    if (!h.object) { // reachable() found one; a press handler that went meanwhile ends the click
+        error = o.path() + " takes no presses";
+        return false;
+    }
     const PointerEvent e{centre, centre, Vec2(0.0f), h.object};
     send(*h.object, kDown, e);
     if (!h.object->activeInHierarchy()) return true; // hidden by its own press
