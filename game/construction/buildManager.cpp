@@ -134,7 +134,10 @@ void buildManager::eventUpgradeConstruction(typeConstruction type, bool) {
     // An image without a sprite would draw as a plain rectangle: an unbuilt plot shows nothing.
     img->setEnabled(!spr.empty() && !model);
     if (model) showModel(*model, isBuild == 1, levelBuild);
-    if (engine::Text* t = d->txtStateConstruction.get()) t->setText(stateLine(*d, isBuild == 1, levelBuild));
+    if (engine::Text* t = d->txtStateConstruction.get()) {
+        const StateLine line = stateLine(*d, isBuild == 1, levelBuild);
+        t->showText(line.id, {{"n", std::to_string(line.n)}});
+    }
 }
 
 void buildManager::showModel(engine::GameObject& model, bool built, int level) {
@@ -149,10 +152,10 @@ void buildManager::showModel(engine::GameObject& model, bool built, int level) {
     }
 }
 
-std::string buildManager::stateLine(const dataConstruction& d, bool built, int level) {
-    if (!built) return "BUILD: " + std::to_string(constructionProfile::atLevel(d.itemUpgrade, 0));
+buildManager::StateLine buildManager::stateLine(const dataConstruction& d, bool built, int level) {
+    if (!built) return {"base.state.build", constructionProfile::atLevel(d.itemUpgrade, 0)};
     const int shown = std::clamp(level, 0, std::max(d.maxLevel - 1, 0));
-    return "LEVEL " + std::to_string(shown + 1) + (shown >= d.maxLevel - 1 ? " MAX" : "");
+    return {shown >= d.maxLevel - 1 ? "base.state.max" : "base.state.level", shown + 1};
 }
 
 void buildManager::loadConstruction() {

@@ -83,7 +83,12 @@ public:
     // The model's "Plot" while unbuilt, else its "Level<level>" (the top one past the last).
     static void showModel(engine::GameObject& model, bool built, int level);
     // "BUILD: <price>" while unbuilt, else "LEVEL <n>" (n counted from 1, "MAX" at the top).
-    static std::string stateLine(const dataConstruction& d, bool built, int level);
+    // The line under a building's name: its text id and the number it shows.
+    struct StateLine {
+        const char* id;
+        int n;
+    };
+    static StateLine stateLine(const dataConstruction& d, bool built, int level);
 
 private:
     engine::Routine setPosCamera(typeConstruction type);

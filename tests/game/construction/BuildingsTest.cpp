@@ -66,6 +66,7 @@ TEST_F(Buildings, AModelShowsTheFoundationOrTheLevelReachedWithItsLine) {
         engine::Prefs::use(store.get());
         for (auto& [k, v] : c.keys) engine::Prefs::setInt(k, v);
         world = std::make_unique<engine::World>();
+        w().system<engine::Content>().setContentDir(BR_CONTENT_DIR); // the line's text from the English table
         auto rows = table();
         auto* model = w().createObject("model");
         for (const char* n : {"Plot", "Level0", "Level1", "Level2"}) w().createObject(n, &model->transform());
