@@ -10,7 +10,7 @@
 struct AppInfo {
     static constexpr const char* kName = "bannerroad";    // the program, and its data folder's name
     static constexpr const char* kTitle = "Banner Road";  // the window's title
-    static constexpr const char* kApplicationId = "com.bannerroad.game"; // names the store page
+    static constexpr const char* kApplicationId = BR_APP_ID; // names the store page, the desktop entry and the icons
     static constexpr const char* kAdvertiser = "Banner Road Sponsors";  // who shows the local adverts
     // Where a player who rates the game is sent on the desktop and the web (no store app answers there).
     static constexpr const char* kRatePage = "https://bannerroad.example/rate";

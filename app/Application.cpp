@@ -26,10 +26,19 @@ fs::path Application::defaultContentDir() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
-        for (const fs::path& candidate : {exe.parent_path() / "content", exe.parent_path() / "../share/bannerroad/content"})
+        // Beside the program, then the prefix's share folder (bin/ or games/
+        // and share/ are siblings), then the link a build tree keeps at its
+        // root to the source content (programs sit one folder below it).
+        const fs::path dir = exe.parent_path();
+        for (const fs::path& candidate : {dir / "content", dir / "../share/bannerroad/content", dir / "../source-content"})
             if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec);
+        return (dir / "../share/bannerroad/content").lexically_normal(); // named in the error when missing
     }
+#ifdef BR_SOURCE_CONTENT_DIR
     return BR_SOURCE_CONTENT_DIR;
+#else
+    return "content";
+#endif
 }
 
 Application::Application(Options options) : m_options(std::move(options)) {

@@ -51,7 +51,7 @@ bool parseSeconds(const std::string& s, double& out) {
 
 std::string CommandLine::usage() {
     return R"(Usage: bannerroad [options]
-       bannerroad store list|get KEY|set KEY int|float|text VALUE|reset [--data-dir D]
+  or:  bannerroad store list|get KEY|set KEY int|float|text VALUE|reset [--data-dir D]
 
 Banner Road: drive a crowd down the road, grow it, and take the castle.
 

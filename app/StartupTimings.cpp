@@ -1,35 +1,28 @@
 #include "app/StartupTimings.h"
 
 #include <time.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
-double StartupTimings::msSinceProcessStart() {
-    // Field 22 of /proc/self/stat: the start, in clock ticks since boot;
-    // CLOCK_BOOTTIME counts from the same moment.
-    std::ifstream in("/proc/self/stat");
-    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto close = stat.rfind(')'); // the name may hold spaces
+namespace {
+
+double bootClockMs() {
     timespec now{};
     clock_gettime(CLOCK_BOOTTIME, &now);
-    const double nowMs = static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
-    if (close == std::string::npos) return 0;
-    std::istringstream rest(stat.substr(close + 2));
-    std::string field;
-    for (int i = 3; i <= 22 && rest >> field; ++i) {
-        if (i == 22) {
-            const double ticks = std::strtod(field.c_str(), nullptr);
-            const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
-            return hz > 0 ? nowMs - ticks * 1000.0 / hz : 0;
-        }
-    }
-    return 0;
+    return static_cast<double>(now.tv_sec) * 1000.0 + static_cast<double>(now.tv_nsec) / 1e6;
 }
+
+// The moment the program's own code first runs, before any other static
+// initialiser. The kernel's start time of the process is older when a script
+// worked first and then exec'ed the game (scripts/play builds it), since a
+// process keeps its start time across exec.
+double g_programStartMs = 0;
+__attribute__((constructor(101))) void markProgramStart() { g_programStartMs = bootClockMs(); }
+
+} // namespace
+
+double StartupTimings::msSinceProgramStart() { return bootClockMs() - g_programStartMs; }
 
 std::string StartupTimings::line() const {
     std::ostringstream out;

@@ -3,6 +3,7 @@
 # Quiet and quick when everything is already there.
 #   scripts/deps.sh          what the game, its tests and benchmarks need
 #   scripts/deps.sh --fuzz   also clang and its runtime, for scripts/fuzz (optional)
+#   scripts/deps.sh --minbase   also debootstrap, for scripts/minbase-window (optional)
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,12 @@ packages=(
   # The interface fonts beside DejaVu (Japanese, Korean, Simplified Chinese),
   # cut to the string tables' characters at build time by fontTools.
   fonts-vlgothic fonts-nanum fonts-wqy-microhei python3-fonttools
+  # The package: its dependencies (dpkg-shlibdeps), hardening flags
+  # (dpkg-buildflags), manual page and icons, and the checks scripts/test
+  # runs on it.
+  dpkg-dev help2man librsvg2-bin lintian appstream desktop-file-utils
+  # Static checks (scripts/tidy).
+  clang-tidy
   # Benchmarks only: bench_physics compares the contact step with this peer
   # library; the game never links it.
   libbullet-dev
@@ -22,9 +29,10 @@ packages=(
   # and the browser the page is tested in.
   emscripten dpkg-dev tcl chromium
 )
-if [ "${1:-}" = "--fuzz" ]; then
-  packages+=(clang libclang-rt-14-dev)
-fi
+case "${1:-}" in
+  --fuzz) packages+=(clang libclang-rt-14-dev) ;;
+  --minbase) packages+=(debootstrap) ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

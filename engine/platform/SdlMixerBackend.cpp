@@ -3,8 +3,12 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.h"
@@ -12,9 +16,34 @@
 namespace engine {
 namespace {
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
+
+// ALSA prints a dozen lines of its own to stderr when there is no sound card;
+// the game says it once ("no audio device"). Its messages go to the
+// diagnostic log instead (--verbose shows them). SDL loads the library at
+// run time, so it is looked up the same way; without it there is nothing to
+// quiet.
+[[maybe_unused]] void alsaMessage(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    Log::info(std::string("sound library: ") + text + (err ? std::string(": ") + std::strerror(err) : std::string()));
+}
+void routeAlsaMessagesToTheLog() {
+#ifndef __EMSCRIPTEN__
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    // Kept open for good, so that the setting outlives SDL's own handle.
+    static void* const alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(alsaMessage);
+#endif
+}
 } // namespace
 
 std::unique_ptr<SdlMixerBackend> SdlMixerBackend::open(std::string& problem) {
+    routeAlsaMessagesToTheLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         problem = std::string("no audio device (SDL: ") + SDL_GetError() + ")";
         return nullptr;
