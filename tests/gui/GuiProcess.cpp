@@ -45,15 +45,15 @@ std::string GuiProcess::missingPrerequisite() {
 }
 
 namespace {
-GuiProcess runOnce(const std::vector<std::string>& gameArgs, int timeoutSeconds, int attempt);
+GuiProcess runOnce(const std::vector<std::string>& gameArgs, int timeoutSeconds, int attempt, const GuiProcess::Launch& launch);
 }
 
-GuiProcess GuiProcess::run(const std::vector<std::string>& gameArgs, int timeoutSeconds) {
+GuiProcess GuiProcess::run(const std::vector<std::string>& gameArgs, int timeoutSeconds, const Launch& launch) {
     // Tests run side by side: each looks for a free X server number from a
     // start of its own, and tries again if another took it first.
     GuiProcess r;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        r = runOnce(gameArgs, timeoutSeconds, attempt);
+        r = runOnce(gameArgs, timeoutSeconds, attempt, launch);
         // xvfb-run replaces the game's exit code when its own start or clean-up fails
         // (a busy machine, a server number taken meanwhile): run it again.
         if (haveDisplay() || r.output.find("xvfb-run: error:") == std::string::npos) break;
@@ -64,13 +64,14 @@ GuiProcess GuiProcess::run(const std::vector<std::string>& gameArgs, int timeout
 
 namespace {
 
-GuiProcess runOnce(const std::vector<std::string>& gameArgs, int timeoutSeconds, int attempt) {
+GuiProcess runOnce(const std::vector<std::string>& gameArgs, int timeoutSeconds, int attempt, const GuiProcess::Launch& launch) {
     GuiProcess r;
     std::vector<std::string> argv;
     if (!haveDisplay()) {
         const int start = 100 + static_cast<int>((getpid() * 7 + attempt * 131) % 800);
         argv = {"xvfb-run", "-a", "-n", std::to_string(start), "-s", "-screen 0 1280x1024x24"};
     }
+    argv.insert(argv.end(), launch.through.begin(), launch.through.end());
     argv.push_back(BR_BINARY);
     argv.insert(argv.end(), gameArgs.begin(), gameArgs.end());
 
@@ -86,6 +87,8 @@ GuiProcess runOnce(const std::vector<std::string>& gameArgs, int timeoutSeconds,
         setpgid(0, 0);
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const std::string& v : launch.environment)
+            if (const size_t eq = v.find('='); eq != std::string::npos) setenv(v.substr(0, eq).c_str(), v.c_str() + eq + 1, 1);
         std::vector<char*> cargv;
         for (auto& a : argv) cargv.push_back(a.data());
         cargv.push_back(nullptr);

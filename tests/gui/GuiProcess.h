@@ -12,5 +12,12 @@ struct GuiProcess {
 
     // Empty when the tests can run here, else what is missing.
     static std::string missingPrerequisite();
-    static GuiProcess run(const std::vector<std::string>& gameArgs, int timeoutSeconds = 120);
+    // How the game is started, beyond its arguments: variables ("NAME=value",
+    // over the defaults above) and a command that starts it (the game's path
+    // and arguments follow that command's words).
+    struct Launch {
+        std::vector<std::string> environment;
+        std::vector<std::string> through;
+    };
+    static GuiProcess run(const std::vector<std::string>& gameArgs, int timeoutSeconds = 120, const Launch& launch = {});
 };

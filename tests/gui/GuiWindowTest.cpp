@@ -255,6 +255,34 @@ TEST_F(GuiWindow, TheTimingsLineListsEveryStepOfTheStartInOrder) {
                                                "sound", "first scene", "first frame"}));
 }
 
+// The timings count from the game's own start: a script that worked for two
+// seconds and then exec'ed the game (as scripts/play does after its build)
+// is not counted, though the process keeps its start time across exec.
+TEST_F(GuiWindow, TheTimingsCountFromTheGamesOwnStartNotFromAScriptThatExecedIt) {
+    last = GuiProcess::run({"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--timings", "--exit-after", "0.2"},
+                           120, {{}, {"sh", "-c", "sleep 2; exec \"$0\" \"$@\""}});
+    ASSERT_EQ(last.exitCode, 0) << last.output;
+    const auto at = last.output.find("timings: set-up ");
+    ASSERT_NE(at, std::string::npos) << last.output;
+    EXPECT_LT(std::stod(last.output.substr(at + 16)), 1500.0) << last.output;
+}
+
+// Without a sound device (here ALSA asked for one that does not exist) the
+// game says so in one line; the sound library's own lines stay out of the
+// console.
+TEST_F(GuiWindow, NoSoundDeviceIsOneWarningLine) {
+    last = GuiProcess::run({"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--exit-after", "0.2"}, 120,
+                           {{"SDL_AUDIODRIVER=alsa", "AUDIODEV=br-no-such-device"}, {}});
+    ASSERT_EQ(last.exitCode, 0) << last.output;
+    std::istringstream lines(last.output);
+    int sound = 0;
+    for (std::string line; std::getline(lines, line);) {
+        EXPECT_EQ(line.rfind("ALSA lib", 0), std::string::npos) << line;
+        if (line.find("sound") != std::string::npos) ++sound;
+    }
+    EXPECT_EQ(sound, 1) << last.output;
+}
+
 TEST_F(GuiWindow, AScreenshotThatCannotBeWrittenFailsNamingTheFile) {
     const std::string bad = (dir / "missing-folder" / "shot.png").string();
     last = GuiProcess::run({"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--screenshot", bad,
