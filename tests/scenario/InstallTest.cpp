@@ -71,9 +71,11 @@ TEST(InstallTree, InstalledGameStartsHeadlessOnItsOwnContent) {
     // build machine's folders.
     for (const auto& e : fs::recursive_directory_iterator(prefix))
         EXPECT_EQ(e.path().filename().string().find("Fixture"), std::string::npos) << e.path();
+#ifndef __SANITIZE_ADDRESS__ // the sanitizers' reports name source files: such a build is never shipped
     const std::string program = readFile(prefix / "games/bannerroad");
     for (const std::string& tree : {fs::path(BR_CONTENT_DIR).parent_path().string(), std::string(BR_BUILD_DIR)})
         EXPECT_EQ(program.find(tree), std::string::npos) << tree;
+#endif
 
     // The manual page lists every option --help does.
     const auto help = runProgram((prefix / "games/bannerroad").string(), {"--help"}, dir.path);
