@@ -40,9 +40,19 @@ std::string systemLanguage(const std::vector<std::string>& available) {
 #endif
 }
 
+namespace {
+// A program run from a build tree (one folder below its root) finds the
+// fonts the build cut at the root: no path of the build machine is compiled in.
+std::filesystem::path buildTreeFontDir() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path("fonts") : (exe.parent_path() / "../fonts").lexically_normal();
+}
+} // namespace
+
 std::string interfaceFontDir(const std::string& contentDir) {
     std::error_code ec;
-    for (const std::filesystem::path& dir : {std::filesystem::path(contentDir) / "fonts", std::filesystem::path(BR_BUILD_FONT_DIR)})
+    for (const std::filesystem::path& dir : {std::filesystem::path(contentDir) / "fonts", buildTreeFontDir()})
         if (std::filesystem::is_regular_file(dir / "fonts.json", ec)) return dir.string();
     return {};
 }
@@ -50,7 +60,7 @@ std::string interfaceFontDir(const std::string& contentDir) {
 bool setUpFonts(engine::World& world, const std::string& contentDir, std::string& error) {
     const std::string dir = interfaceFontDir(contentDir);
     if (dir.empty()) {
-        error = "fonts: no fonts.json in " + (std::filesystem::path(contentDir) / "fonts").string() + " or " + BR_BUILD_FONT_DIR;
+        error = "fonts: no fonts.json in " + (std::filesystem::path(contentDir) / "fonts").string() + " or " + buildTreeFontDir().string();
         return false;
     }
     engine::FontSet fonts;
