@@ -18,8 +18,33 @@
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
+#include "engine/input/Input.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/view/Screen.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The store's rows as a snapshot lists them.
+nlohmann::ordered_json storeRows(engine::KeyValueStore& store) {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    for (const std::string& key : store.keys()) {
+        switch (store.typeOf(key)) {
+        case engine::KeyValueStore::Type::Int: out[key] = {{"type", "int"}, {"value", store.getInt(key)}}; break;
+        case engine::KeyValueStore::Type::Float: out[key] = {{"type", "float"}, {"value", store.getFloat(key)}}; break;
+        case engine::KeyValueStore::Type::Text: out[key] = {{"type", "text"}, {"value", store.getString(key)}}; break;
+        default: break;
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 fs::path Application::defaultContentDir() {
     if (const char* env = std::getenv("BANNERROAD_CONTENT"); env && *env) return env;
@@ -55,11 +80,28 @@ Application::Application(Options options) : m_options(std::move(options)) {
         if (!m_saveTrace.attach(*m_store, *m_options.traceSaves, error)) engine::Log::error(error);
     }
 
+    // A window always records (its last sessions are kept); headless runs
+    // record with --record, and scripts so that a failure names its replay.
+    if (!m_options.replay && (m_options.record || !m_options.headless || m_options.script)) {
+        m_recording = std::make_unique<Recording>();
+        m_recording->header.save = storeRows(*m_store);
+        // The reminders waiting at the start decide what is delivered.
+        std::ifstream reminders(m_dataDir / "notifications.json", std::ios::binary);
+        if (reminders) {
+            std::ostringstream text;
+            text << reminders.rdbuf();
+            m_recording->header.files["notifications.json"] = text.str();
+        }
+    }
+
     m_world = std::make_unique<engine::World>();
     // Headless runs are reproducible: a fixed seed and a clock that moves with
     // simulated frames. --clock gives the same clock to a windowed run.
-    m_world->random().setSeed(m_options.seed ? *m_options.seed : (m_options.headless ? 1 : static_cast<uint64_t>(::getpid()) * 2654435761u ^ static_cast<uint64_t>(engine::SystemClock().now().milliseconds())));
-    if (m_options.headless || m_options.clock) {
+    m_seed = m_options.seed ? *m_options.seed : (m_options.headless ? 1 : static_cast<uint64_t>(::getpid()) * 2654435761u ^ static_cast<uint64_t>(engine::SystemClock().now().milliseconds()));
+    m_world->random().setSeed(m_seed);
+    // A recorded window gets a manual clock too, kept up with the system's
+    // (each catch-up is recorded), so its replay reads the same times.
+    if (m_options.headless || m_options.clock || m_recording) {
         engine::DateTime start = engine::SystemClock().now();
         if (m_options.clock) {
             if (auto t = engine::DateTime::parse(*m_options.clock)) start = *t;
@@ -67,6 +109,17 @@ Application::Application(Options options) : m_options(std::move(options)) {
         auto clock = std::make_unique<engine::ManualClock>(start);
         m_manualClock = clock.get();
         m_world->setClock(std::move(clock));
+        m_followSystemClock = !m_options.headless && !m_options.clock;
+    }
+    if (m_recording) {
+        Recording::Header& h = m_recording->header;
+        h.game = AppInfo::version();
+        h.seed = m_seed;
+        h.clock = m_manualClock->now().toText();
+        h.scene = m_options.scene;
+        h.headless = m_options.headless;
+        h.ads = m_options.adsMode() == Options::Ads::Complete ? "complete"
+                : m_options.adsMode() == Options::Ads::Cancel ? "cancel" : "interactive";
     }
 
     engine::ServiceSettings services = AppInfo::serviceSettings();
@@ -121,10 +174,95 @@ bool Application::start(std::string& error) {
                 " (see the log for the file and the problem)";
         return false;
     }
+    if (Recording* r = m_recording.get()) {
+        // From here on everything fed to the world is recorded. The screen
+        // the first scene was laid out on comes first.
+        auto& input = m_world->system<engine::Input>();
+        if (const auto* screen = m_world->findSystem<engine::Screen>(); screen && !m_options.headless)
+            r->input({engine::InputEvent::Kind::ScreenSize, 0,
+                      engine::Vec2(static_cast<float>(screen->width()), static_cast<float>(screen->height()))});
+        input.setObserver([r](const engine::InputEvent& e) { r->input(e); });
+        m_world->system<engine::UiSystem>().clickObserver = [r](const std::string& path, bool clicked) {
+            r->click(path, clicked);
+        };
+        m_world->setApplicationObserver([r](engine::World::ApplicationEvent e, bool on) {
+            switch (e) {
+            case engine::World::ApplicationEvent::Focus: r->focus(on); break;
+            case engine::World::ApplicationEvent::Pause: r->pause(on); break;
+            case engine::World::ApplicationEvent::Quit: r->quit(); break;
+            }
+        });
+    }
+    return true;
+}
+
+bool Application::advanceClock(double seconds) {
+    if (!m_manualClock) return false;
+    m_manualClock->advance(seconds);
+    if (m_recording) m_recording->clock(seconds);
     return true;
 }
 
 void Application::step(double dt) {
+    if (m_followSystemClock) {
+        // Paused, minimised or stalled, the wall clock went on without frames.
+        const double behind = static_cast<double>(engine::SystemClock().now().milliseconds() -
+                                                  m_manualClock->now().milliseconds()) / 1000.0 - dt;
+        if (behind > 0.25) advanceClock(std::round(behind * 1000.0) / 1000.0);
+    }
+    // A window's measured frame times are kept to the microsecond: the
+    // recording writes the very dt that was stepped, in few digits (a
+    // script's sixtieths stay exact).
+    if (m_recording && !m_options.headless && dt != 1.0 / 60.0) dt = static_cast<double>(std::llround(dt * 1e6)) / 1e6;
+    if (m_recording) m_recording->frame(dt);
     if (m_manualClock) m_manualClock->advance(dt);
     m_world->step(dt);
+    if (m_recording && m_world->failureCount() > m_failuresSeen) {
+        const bool first = m_failuresSeen == 0;
+        m_failuresSeen = m_world->failureCount();
+        // A player's window names the replay in the log; a headless run names
+        // it in its report instead (a log line would differ from the replay's).
+        if (first && !m_options.headless) {
+            std::string error;
+            const fs::path file = saveRecording("failed", error);
+            if (file.empty()) engine::Log::error("recording: " + error);
+            else engine::Log::error("a callback failed; to see it again: bannerroad --replay " + file.string());
+        }
+    }
+}
+
+fs::path Application::saveRecording(const std::string& prefix, std::string& error) {
+    if (!m_recording) {
+        error = "this run records nothing";
+        return {};
+    }
+    if (m_recording->header.content.empty()) m_recording->header.content = contentHash(m_contentDir);
+    fs::path file;
+    const bool toOption = m_options.record && prefix != "saved";
+    if (toOption) {
+        file = *m_options.record;
+    } else {
+        std::error_code ec;
+        fs::create_directories(replaysDir(), ec);
+        // The time of the system (not the game's clock): names sort by when they were kept.
+        std::string stamp = engine::SystemClock().now().toText();
+        std::replace(stamp.begin(), stamp.end(), ' ', 'T');
+        std::replace(stamp.begin(), stamp.end(), ':', '-');
+        file = replaysDir() / (prefix + "-" + stamp + ".json");
+    }
+    if (!m_recording->save(file, error)) return {};
+    if (!toOption) pruneRecordings(replaysDir(), prefix, kKeptRecordings);
+    return file;
+}
+
+void pruneRecordings(const fs::path& dir, const std::string& prefix, int keep) {
+    std::vector<fs::path> files;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.rfind(prefix + "-", 0) == 0 && it->path().extension() == ".json") files.push_back(it->path());
+    }
+    // The names carry the time, so name order is age order.
+    std::sort(files.begin(), files.end());
+    for (size_t i = 0; i + static_cast<size_t>(keep) < files.size(); ++i) fs::remove(files[i], ec);
 }

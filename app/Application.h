@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Options.h"
+#include "app/Recording.h"
 #include "app/SaveTrace.h"
 #include "engine/core/World.h"
 
@@ -29,6 +30,20 @@ public:
 
     // One frame: the manual clock moves with simulated time, then the world steps.
     void step(double dt);
+    // Moves the manual clock on without frames (false on the system clock).
+    bool advanceClock(double seconds);
+
+    // The session's recording, or null when this run records nothing (a
+    // replay, or a headless run without --record or a script).
+    Recording* recording() { return m_recording.get(); }
+    // Finishes the recording's header and writes it to --record, or, without
+    // one, into the data folder's replays/ as `<prefix>-<time>.json`. The
+    // file written, or empty with `error`.
+    std::filesystem::path saveRecording(const std::string& prefix, std::string& error);
+    // The folder of kept recordings, and how many of each prefix it keeps.
+    std::filesystem::path replaysDir() const { return m_dataDir / "replays"; }
+    static constexpr int kKeptRecordings = 8;
+    uint64_t seed() const { return m_seed; }
 
     engine::World& world() { return *m_world; }
     const Options& options() const { return m_options; }
@@ -52,4 +67,11 @@ private:
     SaveTrace m_saveTrace;
     std::unique_ptr<engine::World> m_world;
     engine::ManualClock* m_manualClock = nullptr;
+    std::unique_ptr<Recording> m_recording;
+    uint64_t m_seed = 1;
+    bool m_followSystemClock = false; // a window's manual clock keeps up with the system's
+    int m_failuresSeen = 0;
 };
+
+// Drops the oldest `<prefix>-*.json` of `dir` beyond `keep`.
+void pruneRecordings(const std::filesystem::path& dir, const std::string& prefix, int keep);

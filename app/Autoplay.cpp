@@ -640,9 +640,11 @@ bool Autoplay::run(int levels, json& report) {
             Snapshot::reset(m_app); // what was logged and played is dropped, not kept for 500 levels
             m_soak->afterLevel(s);
         }
+        if (!ended) s["note"] = "nothing ended the run";
+        // The bot's own columns are its notes of the run: a replay reads them from the recording.
+        if (Recording* r = m_app.recording()) r->setLastSnapshotExtra(Snapshot::extraFields(s));
         report["snapshots"].push_back(std::move(s));
         if (!ended) {
-            report["snapshots"].back()["note"] = "nothing ended the run";
             report["result"] = "error";
             report["error"] = label + ": nothing ended the run within " + std::to_string(int(kMaxSecondsPerLevel)) + " s";
             if (m_soak) m_soak->finish(report);
@@ -654,8 +656,7 @@ bool Autoplay::run(int levels, json& report) {
             if (m_soak) m_soak->finish(report);
             return false;
         }
-        if (finished % kBreakEvery == 0)
-            if (engine::ManualClock* clock = m_app.manualClock()) clock->advance(kBreakSeconds);
+        if (finished % kBreakEvery == 0) m_app.advanceClock(kBreakSeconds);
     }
     if (m_soak) m_soak->finish(report);
     return true;

@@ -67,6 +67,9 @@ Options:
   --script FILE          run the steps of a JSON script
   --report FILE          write the run's JSON report here (default: standard output)
   --trace-saves FILE     append a JSON line to FILE for each value saved to the progress file
+  --record FILE          record the session (its start and every input) into FILE
+  --replay FILE          play a recording back (headless: its report; window: with a scrub bar)
+  --any-content          with --replay: play a recording made with other content or another version
   --autoplay             play as a person would (headless)
   --levels N             levels to autoplay (default 1)
   --soak                 with --autoplay: check the soak's invariants after every level
@@ -136,6 +139,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             o.fullscreen = true;
         } else if (a == "--verbose") {
             o.verbose = true;
+        } else if (a == "--any-content") {
+            o.anyContent = true;
         } else if (a == "--timings") {
             o.timings = true;
         } else if (a == "--stats") {
@@ -168,6 +173,12 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (a == "--trace-saves") {
             if (!value(v) || v.empty()) return fail("--trace-saves needs a file");
             o.traceSaves = v;
+        } else if (a == "--record") {
+            if (!value(v) || v.empty()) return fail("--record needs a file");
+            o.record = v;
+        } else if (a == "--replay") {
+            if (!value(v) || v.empty()) return fail("--replay needs a recording");
+            o.replay = v;
         } else if (a == "--levels") {
             long long n;
             if (!value(v) || !parseInt(v, n) || n < 1 || n > 100000) return fail("--levels needs a whole number from 1");
@@ -210,6 +221,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
     if (o.autoplay && !o.headless) return fail("--autoplay runs headless: add --headless");
     if (o.soak && !o.autoplay) return fail("--soak checks an autoplay: add --autoplay");
     if (o.autoplay && o.script) return fail("--autoplay and --script cannot be combined");
+    if (o.anyContent && !o.replay) return fail("--any-content goes with --replay");
+    if (o.record && o.soak) return fail("--record and --soak cannot be combined (a soak is too long to keep)");
+    if (o.replay && (o.script || o.autoplay || o.record))
+        return fail("--replay plays a recording: it takes no --script, --autoplay or --record");
     // A report or trace that cannot be written must not cost a whole run first.
     auto writable = [&](const char* option, const std::string& name) -> std::optional<std::string> {
         if (name.empty()) return std::string(option) + " needs a file";
@@ -222,6 +237,8 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (auto why = writable("--report", *o.report)) return fail(*why);
         if (o.traceSaves)
             if (auto why = writable("--trace-saves", *o.traceSaves)) return fail(*why);
+        if (o.record)
+            if (auto why = writable("--record", *o.record)) return fail(*why);
     }
     return cl;
 }

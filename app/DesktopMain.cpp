@@ -30,6 +30,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRasterizer.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
 
 namespace {
@@ -40,6 +41,26 @@ void warn(const std::string& line) { engine::Log::warning(line); }
 int fail(const std::string& line) {
     engine::Log::error(line);
     return 1;
+}
+
+// The player's session goes to --record, or among the last sessions kept in
+// the data folder (the oldest dropped).
+void keepSession(Application& app) {
+    if (!app.recording()) return;
+    std::string why;
+    if (app.saveRecording("session", why).empty()) engine::Log::error("recording: " + why);
+}
+
+// A script's run: to --record, and a failure names the recording that shows it again.
+void keepRecording(Application& app, nlohmann::ordered_json& report, bool ok) {
+    Recording* r = app.recording();
+    if (!r) return;
+    r->end(report["result"].get<std::string>(), report.contains("error") ? report["error"].get<std::string>() : std::string());
+    if (ok && !app.options().record) return;
+    std::string why;
+    const std::filesystem::path file = app.saveRecording("failed", why);
+    if (file.empty()) engine::Log::error("recording: " + why);
+    else if (!ok) report["replay"] = file.string();
 }
 
 } // namespace
@@ -170,6 +191,7 @@ int runDesktop(Application& app) {
             return shoot(file, why);
         };
         const bool ok = runner.run();
+        keepRecording(app, runner.report(), ok);
         std::string writeError;
         if (!writeReport(runner.report(), o.report.value_or(""), writeError)) return fail(writeError);
         if (!ok) return fail(runner.error());
@@ -180,9 +202,23 @@ int runDesktop(Application& app) {
     engine::PauseControl pause(world, "Prefabs/UI/PanelPause");
     pause.onChange = [&](bool paused) {
         if (sound) sound->pauseAll(paused);
+        if (Recording* r = app.recording()) r->hold(paused);
+        // A pause may be the last moment before the window is killed.
+        if (paused) keepSession(app);
     };
+    pause.onButton("BtnSaveReplay", [&](engine::GameObject& button) {
+        std::string why;
+        const std::filesystem::path file = app.saveRecording("saved", why);
+        if (file.empty()) engine::Log::error("replay: " + why);
+        else engine::Log::info("replay saved: " + file.string());
+        if (auto* label = button.transform().childCount() ? button.transform().child(0)->gameObject().getComponent<engine::Text>() : nullptr)
+            label->setText(file.empty() ? "NOT SAVED" : "SAVED");
+    });
     events.setPause(&pause);
-    events.onMute = [&] { soundSwitch::flip(world); };
+    events.onMute = [&] {
+        if (Recording* r = app.recording()) r->sound();
+        soundSwitch::flip(world);
+    };
     StatsOverlay stats(world);
     stats.setShown(o.stats);
     events.onStats = [&] { stats.toggle(); };
@@ -235,5 +271,6 @@ int runDesktop(Application& app) {
     }
     events.setPause(nullptr);
     if (!world.hasQuit()) world.sendApplicationQuit();
+    keepSession(app);
     return 0;
 }

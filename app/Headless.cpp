@@ -7,6 +7,7 @@
 #include "app/Autoplay.h"
 #include "app/EngineBridge.h"
 #include "app/Registration.h"
+#include "app/Replay.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
@@ -19,6 +20,7 @@
 using json = nlohmann::ordered_json;
 
 int runHeadless(const Options& options) {
+    if (options.replay) return runReplayHeadless(options);
     // A malformed script is a usage error, found before anything runs.
     std::optional<Script> script;
     if (options.script) {
@@ -53,6 +55,7 @@ int runHeadless(const Options& options) {
         // parts that carry only meshes are not posed (scripts, whose dumps
         // may be compared, still pose every part).
         engine::AnimatorSystem::of(app.world()).setPosesDrawn(false);
+        if (Recording* r = app.recording()) r->poses(false);
         Autoplay autoplay(app, soak ? &*soak : nullptr);
         ok = autoplay.run(options.levels, runner.report());
     } else {
@@ -69,6 +72,17 @@ int runHeadless(const Options& options) {
         const auto keys = app.store().unsavedKeys();
         runner.report()["unsaved"] = keys;
         std::cerr << "bannerroad: " << keys.size() << " value(s) could not be saved to the progress file\n";
+    }
+    if (Recording* r = app.recording()) {
+        json& rep = runner.report();
+        r->end(rep["result"].get<std::string>(), rep.contains("error") ? rep["error"].get<std::string>() : std::string());
+        // A failure names the recording that shows it again.
+        if (options.record || !ok) {
+            std::string recordError;
+            const std::filesystem::path file = app.saveRecording("failed", recordError);
+            if (file.empty()) std::cerr << "bannerroad: " << recordError << "\n";
+            else if (!ok) rep["replay"] = file.string();
+        }
     }
     std::string writeError;
     if (!writeReport(runner.report(), reportFile, writeError)) {

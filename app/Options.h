@@ -18,6 +18,9 @@ struct Options {
     std::optional<std::string> script;
     std::optional<std::string> report;
     std::optional<std::string> traceSaves; // one JSON line per value committed to the store
+    std::optional<std::string> record;     // write the session's recording here
+    std::optional<std::string> replay;     // play this recording back
+    bool anyContent = false;               // with replay: play a recording of other content too (regression tests)
     bool autoplay = false;
     bool soak = false;                     // with autoplay: the soak's invariants after every level
     bool verbose = false;

@@ -63,10 +63,7 @@ bool ScriptRunner::runStep(const ScriptStep& s, bool& stop) {
         return true;
     }
     case K::AdvanceClock:
-        if (engine::ManualClock* c = m_app.manualClock()) {
-            c->advance(s.seconds);
-            return true;
-        }
+        if (m_app.advanceClock(s.seconds)) return true;
         m_error = Script::describe(s) + ": the clock is the system clock (run headless or give --clock)";
         return false;
     case K::Scroll: bridge::scroll(w, static_cast<float>(s.seconds)); return true;

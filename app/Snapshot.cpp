@@ -1,6 +1,7 @@
 #include "app/Snapshot.h"
 
 #include <cmath>
+#include <algorithm>
 #include <map>
 
 #include "app/Application.h"
@@ -79,6 +80,8 @@ void Snapshot::setProvider(const std::string& field, Provider provider) {
 
 json Snapshot::take(Application& app, const std::string& label) {
     setBuiltIns();
+    // A replay takes its snapshot at the same moment.
+    if (Recording* r = app.recording()) r->snapshot(label);
     json s = json::object();
     s["label"] = label;
     // Rounded to the microsecond: sums of 1/60 carry noise in the last digits.
@@ -94,9 +97,22 @@ json Snapshot::take(Application& app, const std::string& label) {
 
 void Snapshot::reset(Application& app) {
     setBuiltIns();
+    if (Recording* r = app.recording()) r->reset();
     for (auto& [name, f] : fields()) {
         if (!f.provider || name == "store") continue;
         json scratch = f.empty;
         f.provider(app, scratch);
     }
+}
+
+json Snapshot::extraFields(const json& snapshot) {
+    json extra = json::object();
+    for (auto it = snapshot.begin(); it != snapshot.end(); ++it) {
+        const std::string& key = it.key();
+        if (key == "label" || key == "time" || key == "scene") continue;
+        const auto& f = fields();
+        if (std::any_of(f.begin(), f.end(), [&](const auto& p) { return p.first == key; })) continue;
+        extra[key] = *it;
+    }
+    return extra;
 }

@@ -19,4 +19,6 @@ public:
     // Drops what the providers collected so far, so the first snapshot lists
     // only what happened in the run.
     static void reset(Application& app);
+    // The fields of `snapshot` that take() does not make (a driver's own).
+    static nlohmann::ordered_json extraFields(const nlohmann::ordered_json& snapshot);
 };

@@ -15,6 +15,7 @@
 #ifdef BR_HAS_DESKTOP
 #include "app/Application.h"
 #include "app/DesktopMain.h"
+#include "app/DesktopReplay.h"
 #include "engine/content/ContentValidator.h"
 #include "engine/render/SpriteRasterizer.h"
 #endif
@@ -49,6 +50,7 @@ int main(int argc, char** argv) {
 #endif
     if (o.headless) return runHeadless(o);
 #ifdef BR_HAS_DESKTOP
+    if (o.replay) return runDesktopReplay(o);
     Application app(o);
     return runDesktop(app);
 #else

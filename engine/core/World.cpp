@@ -721,18 +721,21 @@ void World::step(double dt) {
 }
 
 void World::sendApplicationFocus(bool focused) {
+    if (m_applicationObserver) m_applicationObserver(ApplicationEvent::Focus, focused);
     forEachComponent([&](Component* c) {
         if (c->m_awoken) guard(c, "onApplicationFocus", [&] { c->onApplicationFocus(focused); });
     });
 }
 
 void World::sendApplicationPause(bool paused) {
+    if (m_applicationObserver) m_applicationObserver(ApplicationEvent::Pause, paused);
     forEachComponent([&](Component* c) {
         if (c->m_awoken) guard(c, "onApplicationPause", [&] { c->onApplicationPause(paused); });
     });
 }
 
 void World::sendApplicationQuit() {
+    if (m_applicationObserver) m_applicationObserver(ApplicationEvent::Quit, true);
     forEachComponent([](Component* c) {
         if (c->m_awoken) guard(c, "onApplicationQuit", [c] { c->onApplicationQuit(); });
     });

@@ -111,6 +111,11 @@ public:
     void sendApplicationPause(bool paused);
     void sendApplicationQuit();
     bool hasQuit() const { return m_quit; }
+    // Told of each application event before the components are (a recorder).
+    enum class ApplicationEvent { Focus, Pause, Quit };
+    void setApplicationObserver(std::function<void(ApplicationEvent, bool)> observer) {
+        m_applicationObserver = std::move(observer);
+    }
 
     // Subsystems and services by type: created on first use when T can be
     // built from a World, or provided ready-made (an implementation of an
@@ -258,6 +263,7 @@ private:
     uint64_t m_routineSeq = 0;
     int m_batchDepth = 0;
     bool m_quit = false;
+    std::function<void(ApplicationEvent, bool)> m_applicationObserver;
     int m_failureCount = 0;
     std::string m_firstFailure;
     bool m_tearingDown = false;

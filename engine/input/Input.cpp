@@ -46,25 +46,55 @@ bool Input::feedOk(const char* what, int id, Vec2 p, bool touchId) const {
 }
 
 void Input::pointerDown(Vec2 p) {
-    if (feedOk("pointer down", kMouseFingerId, p, false)) m_queue.push_back({EventKind::Down, kMouseFingerId, p});
+    if (!feedOk("pointer down", kMouseFingerId, p, false)) return;
+    tell(InputEvent::Kind::PointerDown, kMouseFingerId, p);
+    m_queue.push_back({EventKind::Down, kMouseFingerId, p});
 }
 void Input::pointerMove(Vec2 p) {
-    if (feedOk("pointer move", kMouseFingerId, p, false)) m_queue.push_back({EventKind::Move, kMouseFingerId, p});
+    if (!feedOk("pointer move", kMouseFingerId, p, false)) return;
+    tell(InputEvent::Kind::PointerMove, kMouseFingerId, p);
+    m_queue.push_back({EventKind::Move, kMouseFingerId, p});
 }
 void Input::pointerUp(Vec2 p) {
-    if (feedOk("pointer up", kMouseFingerId, p, false)) m_queue.push_back({EventKind::Up, kMouseFingerId, p});
+    if (!feedOk("pointer up", kMouseFingerId, p, false)) return;
+    tell(InputEvent::Kind::PointerUp, kMouseFingerId, p);
+    m_queue.push_back({EventKind::Up, kMouseFingerId, p});
 }
 void Input::touchBegan(int id, Vec2 p) {
-    if (feedOk("touch began", id, p, true)) m_queue.push_back({EventKind::Down, id, p});
+    if (!feedOk("touch began", id, p, true)) return;
+    tell(InputEvent::Kind::TouchBegan, id, p);
+    m_queue.push_back({EventKind::Down, id, p});
 }
 void Input::touchMoved(int id, Vec2 p) {
-    if (feedOk("touch moved", id, p, true)) m_queue.push_back({EventKind::Move, id, p});
+    if (!feedOk("touch moved", id, p, true)) return;
+    tell(InputEvent::Kind::TouchMoved, id, p);
+    m_queue.push_back({EventKind::Move, id, p});
 }
 void Input::touchEnded(int id, Vec2 p) {
-    if (feedOk("touch ended", id, p, true)) m_queue.push_back({EventKind::Up, id, p});
+    if (!feedOk("touch ended", id, p, true)) return;
+    tell(InputEvent::Kind::TouchEnded, id, p);
+    m_queue.push_back({EventKind::Up, id, p});
+}
+
+void Input::feed(const InputEvent& e) {
+    using K = InputEvent::Kind;
+    switch (e.kind) {
+    case K::PointerDown: pointerDown(e.position); break;
+    case K::PointerMove: pointerMove(e.position); break;
+    case K::PointerUp: pointerUp(e.position); break;
+    case K::TouchBegan: touchBegan(e.id, e.position); break;
+    case K::TouchMoved: touchMoved(e.id, e.position); break;
+    case K::TouchEnded: touchEnded(e.id, e.position); break;
+    case K::Scroll: scroll(e.position.x); break;
+    case K::ReleaseAll: releaseAll(); break;
+    case K::ScreenSize:
+        setScreenSize(static_cast<int>(e.position.x), static_cast<int>(e.position.y));
+        break;
+    }
 }
 
 void Input::releaseAll() {
+    tell(InputEvent::Kind::ReleaseAll, 0, Vec2(0.0f));
     // Against the state the queue will have built, not only the current one.
     std::vector<std::pair<int, Vec2>> down;
     for (auto& t : m_touches)
@@ -78,7 +108,10 @@ void Input::releaseAll() {
     for (auto& [id, p] : down) m_queue.push_back({EventKind::Up, id, p});
 }
 
-void Input::setScreenSize(int width, int height) { m_screen->setSize(width, height); }
+void Input::setScreenSize(int width, int height) {
+    tell(InputEvent::Kind::ScreenSize, 0, Vec2(static_cast<float>(width), static_cast<float>(height)));
+    m_screen->setSize(width, height);
+}
 
 Input::TouchState* Input::find(int id) {
     for (auto& t : m_touches)
@@ -151,6 +184,7 @@ void Input::scroll(float notches) {
         Log::error("Input::scroll: refused a wheel movement that is not a finite number");
         return;
     }
+    tell(InputEvent::Kind::Scroll, 0, Vec2(notches, 0.0f));
     m_pendingScroll += notches;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Subsystem.h"
+#include "engine/input/InputEvent.h"
 #include "engine/input/Touch.h"
 
 namespace engine {
@@ -81,6 +82,11 @@ public:
 
     size_t pendingEventCount() const { return m_queue.size(); }
 
+    // Told of every event accepted above, in order (a recorder); a refused
+    // one is not told. feed() plays a told event back the same way.
+    void setObserver(InputObserver observer) { m_observer = std::move(observer); }
+    void feed(const InputEvent& e);
+
 private:
     enum class EventKind { Down, Move, Up };
     struct Event {
@@ -108,6 +114,11 @@ private:
     float m_scroll = 0.0f, m_pendingScroll = 0.0f;
     Vec2 m_position{0.0f}, m_delta{0.0f}, m_pressPosition{0.0f}, m_releasePosition{0.0f};
     mutable std::set<std::string, std::less<>> m_badAxes;
+    InputObserver m_observer;
+
+    void tell(InputEvent::Kind kind, int id, Vec2 p) {
+        if (m_observer) m_observer(InputEvent{kind, id, p});
+    }
 };
 
 } // namespace engine

@@ -96,12 +96,22 @@ void PauseControl::pointerUp(Vec2 px) {
     m_pressed = {};
     GameObject* p = m_panel.get();
     if (!p || !pressed) return;
-    GameObject* resume = findNamed(*p, kResume);
-    if (!resume) return;
     GameObject* hit = m_world.system<UiSystem>().hitTest(px);
-    if (!within(pressed, resume) || !within(hit, resume)) return;
-    std::string why;
-    m_world.system<UiSystem>().clickObject(*resume, why);
+    auto released = [&](GameObject* button) { return button && within(pressed, button) && within(hit, button); };
+    if (GameObject* resume = findNamed(*p, kResume); released(resume)) {
+        std::string why;
+        m_world.system<UiSystem>().clickObject(*resume, why);
+        return;
+    }
+    for (auto& [name, fn] : m_buttons)
+        if (GameObject* b = findNamed(*p, name); released(b)) {
+            fn(*b);
+            return;
+        }
+}
+
+void PauseControl::onButton(std::string name, std::function<void(GameObject&)> fn) {
+    m_buttons.emplace_back(std::move(name), std::move(fn));
 }
 
 } // namespace engine

@@ -55,6 +55,9 @@ public:
     // pauses sound and lets go of held controls there).
     std::function<void(bool paused)> onChange;
 
+    // A button of the panel other than Resume, by name: a click on it calls `fn`.
+    void onButton(std::string name, std::function<void(GameObject& button)> fn);
+
     // The panel while one shows, else null.
     GameObject* panel() const;
 
@@ -68,6 +71,7 @@ private:
     Ref<GameObject> m_panel;
     Ref<GameObject> m_pressed;
     bool m_prefabFailed = false;
+    std::vector<std::pair<std::string, std::function<void(GameObject&)>>> m_buttons;
 };
 
 } // namespace engine

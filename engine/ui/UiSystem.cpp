@@ -447,6 +447,14 @@ bool UiSystem::reachable(GameObject& o, Vec2& centreOut, std::string& error) {
 }
 
 bool UiSystem::clickObject(GameObject& o, std::string& error) {
+    if (!clickObserver) return clickNow(o, error);
+    const std::string name = o.path();
+    const bool clicked = clickNow(o, error);
+    clickObserver(name, clicked);
+    return clicked;
+}
+
+bool UiSystem::clickNow(GameObject& o, std::string& error) {
     layout();
     Vec2 centre{0.0f};
     if (!reachable(o, centre, error)) return false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,9 @@ public:
     // sends nothing.
     bool reachable(GameObject& target, Vec2& centre, std::string& error);
     const std::vector<Button*>& buttons() const { return m_buttons; }
+    // Told of every clickObject and click from outside the frame's routing,
+    // with the target's path before the click and whether it clicked (a recorder).
+    std::function<void(const std::string& path, bool clicked)> clickObserver;
     // The same for an object found by name or path (inactive objects too).
     bool click(std::string_view path, std::string& error);
 
@@ -93,6 +97,7 @@ public:
     static UiRect localRectOf(const GameObject& o);
 
 private:
+    bool clickNow(GameObject& target, std::string& error);
     struct Handler {
         GameObject* object = nullptr;
         bool refused = false; // a button that is not interactable took it
