@@ -33,10 +33,11 @@ void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 struct Replays : ::testing::TestWithParam<Case> {
     TempDir dir;
     RunResult record(const Case& c, const std::filesystem::path& data, const std::filesystem::path& rec) {
-        if (c.savedLevel > 0)
-            EXPECT_EQ(runBinary({"store", "set", "level", "int", std::to_string(c.savedLevel), "--data-dir", data.string()},
-                                dir.path).exitCode,
-                      0);
+        if (c.savedLevel > 0) {
+            const RunResult set = runBinary(
+                {"store", "set", "level", "int", std::to_string(c.savedLevel), "--data-dir", data.string()}, dir.path);
+            EXPECT_EQ(set.exitCode, 0) << set.err;
+        }
         std::vector<std::string> args{"--headless", "--seed", "7", "--clock", kClock, "--data-dir", data.string(),
                                       "--report", (dir.path / "recorded.json").string(), "--record", rec.string()};
         if (!c.script.empty()) args.insert(args.end(), {"--script", dir.write("script.json", c.script).string()});
