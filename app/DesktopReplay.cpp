@@ -1,7 +1,6 @@
 #include "app/DesktopReplay.h"
 
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +19,7 @@
 #include "engine/platform/LetterboxFrame.h"
 #include "engine/platform/Screenshot.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Gl.h"
 #include "engine/render/Renderer.h"
 #include "engine/services/Services.h"
 

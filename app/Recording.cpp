@@ -1,7 +1,6 @@
 #include "app/Recording.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <sstream>
 
 #include "engine/content/JsonReader.h"
+#include "engine/core/FloatText.h"
 #include "engine/core/Log.h"
 
 using json = nlohmann::ordered_json;
@@ -45,11 +45,10 @@ const InputName* inputName(engine::InputEvent::Kind k) {
 // same float (the double's own digits are twice as long).
 std::string floatText(double v) {
     const float f = static_cast<float>(v);
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
-    std::string t(buf, end);
-    if (ec != std::errc{} || static_cast<float>(std::strtod(t.c_str(), nullptr)) != f || static_cast<double>(f) != v)
-        return json(v).dump();
+    const std::string t = engine::floatText(f);
+    // Read back as a double, then as a float, as the loader does: the same float or the long form.
+    double back = 0;
+    if (!engine::parseDouble(t, back) || static_cast<float>(back) != f || static_cast<double>(f) != v) return json(v).dump();
     return t;
 }
 
