@@ -74,8 +74,8 @@ TextFit fitText(std::string_view text, float width, float height, float fontSize
     };
     // The largest whole size in [lo, hi] at which the text fits wrapped; 0: none.
     const auto largestWrapped = [&](float lo, float hi) {
-        for (float s = std::floor(hi); s >= lo; s -= 1)
-            if (wrapsAt(s)) return s;
+        for (int s = static_cast<int>(std::floor(hi)); static_cast<float>(s) >= lo; --s)
+            if (wrapsAt(static_cast<float>(s))) return static_cast<float>(s);
         return 0.0f;
     };
     floor = std::min(floor, fontSize);
