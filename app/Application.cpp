@@ -5,6 +5,7 @@
 #include "app/AppInfo.h"
 #include "app/Language.h"
 #include "app/Registration.h"
+#include "app/Snapshot.h"
 #include "app/SnapshotSources.h"
 #include "engine/services/Services.h"
 #include "engine/core/Clock.h"
@@ -27,24 +28,6 @@
 #include <sstream>
 
 namespace fs = std::filesystem;
-
-namespace {
-
-// The store's rows as a snapshot lists them.
-nlohmann::ordered_json storeRows(engine::KeyValueStore& store) {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    for (const std::string& key : store.keys()) {
-        switch (store.typeOf(key)) {
-        case engine::KeyValueStore::Type::Int: out[key] = {{"type", "int"}, {"value", store.getInt(key)}}; break;
-        case engine::KeyValueStore::Type::Float: out[key] = {{"type", "float"}, {"value", store.getFloat(key)}}; break;
-        case engine::KeyValueStore::Type::Text: out[key] = {{"type", "text"}, {"value", store.getString(key)}}; break;
-        default: break;
-        }
-    }
-    return out;
-}
-
-} // namespace
 
 fs::path Application::defaultContentDir() {
     if (const char* env = std::getenv("BANNERROAD_CONTENT"); env && *env) return env;

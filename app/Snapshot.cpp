@@ -38,18 +38,7 @@ std::vector<std::pair<std::string, Field>>& fields() {
     return f;
 }
 
-void storeField(Application& app, json& out) {
-    out = json::object();
-    auto& store = app.store();
-    for (const std::string& key : store.keys()) {
-        switch (store.typeOf(key)) {
-        case engine::KeyValueStore::Type::Int: out[key] = {{"type", "int"}, {"value", store.getInt(key)}}; break;
-        case engine::KeyValueStore::Type::Float: out[key] = {{"type", "float"}, {"value", store.getFloat(key)}}; break;
-        case engine::KeyValueStore::Type::Text: out[key] = {{"type", "text"}, {"value", store.getString(key)}}; break;
-        default: break;
-        }
-    }
-}
+void storeField(Application& app, json& out) { out = storeRows(app.store()); }
 
 void logField(Application&, json& out) {
     out = json::array();
@@ -115,4 +104,17 @@ json Snapshot::extraFields(const json& snapshot) {
         extra[key] = *it;
     }
     return extra;
+}
+
+json storeRows(engine::KeyValueStore& store) {
+    json out = json::object();
+    for (const std::string& key : store.keys()) {
+        switch (store.typeOf(key)) {
+        case engine::KeyValueStore::Type::Int: out[key] = {{"type", "int"}, {"value", store.getInt(key)}}; break;
+        case engine::KeyValueStore::Type::Float: out[key] = {{"type", "float"}, {"value", store.getFloat(key)}}; break;
+        case engine::KeyValueStore::Type::Text: out[key] = {{"type", "text"}, {"value", store.getString(key)}}; break;
+        default: break;
+        }
+    }
+    return out;
 }

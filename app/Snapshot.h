@@ -5,6 +5,12 @@
 #include <nlohmann/json.hpp>
 
 class Application;
+namespace engine {
+class KeyValueStore;
+}
+
+// The store's rows as a snapshot (and a recording's start) lists them.
+nlohmann::ordered_json storeRows(engine::KeyValueStore& store);
 
 // Builds the report's snapshots. Each field comes from a provider; modules
 // and the game add theirs (panels, crowd, sounds, ...). A field whose module

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <filesystem>
 #include <string>
 
@@ -10,16 +12,8 @@
 
 namespace {
 
-struct SoakFolder {
-    std::filesystem::path path;
-    SoakFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "brsoak-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~SoakFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct SoakFolder : TempFolder {
+    SoakFolder() : TempFolder("brsoak") {}
 };
 
 // A bot that stopped steering lost 35 of 50 levels while every other

@@ -3,6 +3,8 @@
 // button shows it.
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <filesystem>
 
 #include <stdlib.h>
@@ -15,16 +17,8 @@
 
 namespace {
 
-struct SoundFolder {
-    std::filesystem::path path;
-    SoundFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "brsound-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~SoundFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct SoundFolder : TempFolder {
+    SoundFolder() : TempFolder("brsound") {}
 };
 
 TEST(SoundSwitch, FlipsTheSavedSettingAndTheVolumeInEveryScene) {

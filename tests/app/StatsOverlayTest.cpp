@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "TempFolder.h"
+
 #include <filesystem>
 #include <string>
 
@@ -31,16 +33,8 @@ TEST(StatsOverlay, WritesEachFigureInItsPlace) {
     EXPECT_NE(none.find("memory -"), std::string::npos) << none;
 }
 
-struct OverlayFolder {
-    std::filesystem::path path;
-    OverlayFolder() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "brstats-XXXXXX").string();
-        path = mkdtemp(tmpl.data());
-    }
-    ~OverlayFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
+struct OverlayFolder : TempFolder {
+    OverlayFolder() : TempFolder("brstats") {}
 };
 
 // The text shows the frames' averages since it last changed, four times a
