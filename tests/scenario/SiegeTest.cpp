@@ -2,8 +2,11 @@
 // through the castle siege, and a bonus level to its gold chest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "InProcessGame.h"
 #include "RunBinary.h"
@@ -11,6 +14,8 @@
 #include "app/EngineBridge.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/World.h"
+#include "engine/view/Camera.h"
+#include "engine/view/MeshRenderer.h"
 #include "game/combat/playerManager.h"
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
@@ -34,6 +39,14 @@ protected:
     }
     bool shown(panelType t) { return eventPanelGame::instance->isShown(t); }
     GameManager& run() { return *GameManager::instancerManager; }
+
+    // The name of the level template now built ("LevelBonus2").
+    static std::string templateBuilt() {
+        engine::Transform& t = eventLoadLevel::instance->posLevel->transform();
+        for (size_t i = t.childCount(); i-- > 0;)
+            if (!t.child(i)->gameObject().isPendingDestroy()) return t.child(i)->gameObject().name();
+        return "";
+    }
 
     // Holds from the main panel until the approach takes the crowd over, then lets go.
     void runToTheApproach() {
@@ -124,5 +137,96 @@ TEST_F(Siege, ABonusLevelEndsAtItsGoldChest) {
     EXPECT_FALSE(eventBattleWithEnemyInCastle::instacne->isInvoking("waitBattleAllyWithEnemy"))
         << "no battle at a chest";
 }
+
+// The chest's sequence, from the approach to the win panel, as the camera
+// frames it: the finish arch the crowd ran under stays out of the picture
+// (its beam once cut across the crowd for the whole sequence), and the
+// ground and the scenery go on past the top of the frame.
+class ChestFraming : public Siege, public ::testing::WithParamInterface<const char*> {
+protected:
+    // Corners of a box shape in world space.
+    static std::vector<engine::Vec3> corners(const engine::MeshRenderer& r) {
+        const engine::Mat4 m = r.transform().localToWorldMatrix() * r.shapeMatrix();
+        std::vector<engine::Vec3> out;
+        for (int i = 0; i < 8; ++i) {
+            const engine::Vec3 c((i & 1 ? 0.5f : -0.5f) * r.size.x, (i & 2 ? 0.5f : -0.5f) * r.size.y,
+                                 (i & 4 ? 0.5f : -0.5f) * r.size.z);
+            out.push_back(engine::Vec3(m * engine::Vec4(c, 1.0f)));
+        }
+        return out;
+    }
+    // Wholly outside the view: every corner behind the near plane or past
+    // one and the same edge of the frame.
+    static bool outOfView(const engine::Camera& cam, const std::vector<engine::Vec3>& points) {
+        int behind = 0, left = 0, right = 0, below = 0, above = 0;
+        for (const engine::Vec3& p : points) {
+            const engine::Vec3 v = cam.worldToViewportPoint(p);
+            behind += v.z < cam.nearClipPlane;
+            left += v.z >= cam.nearClipPlane && v.x < 0;
+            right += v.z >= cam.nearClipPlane && v.x > 1;
+            below += v.z >= cam.nearClipPlane && v.y < 0;
+            above += v.z >= cam.nearClipPlane && v.y > 1;
+        }
+        const int n = static_cast<int>(points.size());
+        return behind == n || left + behind == n || right + behind == n || below + behind == n || above + behind == n;
+    }
+    // Where the ray through a viewport point meets the ground (y = 0).
+    static engine::Vec3 onGround(const engine::Camera& cam, engine::Vec2 viewport) {
+        const engine::Ray ray = cam.viewportPointToRay(viewport);
+        return ray.getPoint(ray.direction.y < 0 ? -ray.origin.y / ray.direction.y : 1e6f);
+    }
+};
+
+TEST_P(ChestFraming, TheArchStaysOutOfViewAndTheWorldReachesPastTheFrame) {
+    const std::string wanted = GetParam();
+    profile::set(infoPlayer::level, 4);
+    // The bonus template is drawn at random: build again until it is this one.
+    for (int i = 0; i < 40 && templateBuilt() != wanted; ++i) {
+        eventLoadLevel::instance->loadLevel();
+        seconds(0.2);
+    }
+    ASSERT_EQ(templateBuilt(), wanted);
+    ASSERT_TRUE(eventHomVang::instance);
+    eventHomVang& chest = *eventHomVang::instance;
+    ASSERT_NE(chest.gameObject().path().find(wanted), std::string::npos) << "this level's chest";
+    engine::Transform* arch = chest.transform().find("FinishArch");
+    ASSERT_NE(arch, nullptr);
+    const auto archLooks = arch->gameObject().getComponentsInChildren<engine::MeshRenderer>();
+    ASSERT_GE(archLooks.size(), 3u) << "posts and beam";
+    const engine::Transform* ground = eventLoadLevel::instance->posLevel->transform().find(wanted + "/Ground");
+    ASSERT_NE(ground, nullptr);
+    const engine::MeshRenderer& groundLook = *ground->gameObject().getComponent<engine::MeshRenderer>();
+    float sceneryEnd = -1e9f; // the furthest tree, rock or pole of the level
+    for (engine::MeshRenderer* r : eventLoadLevel::instance->posLevel->getComponentsInChildren<engine::MeshRenderer>())
+        if (r->gameObject().path().find("/Scenery") != std::string::npos)
+            sceneryEnd = std::max(sceneryEnd, r->transform().position().z);
+
+    runToTheApproach();
+    ASSERT_FALSE(HasFatalFailure());
+    int frames = 0, archSeen = 0, groundEnds = 0;
+    float topZ = -1e9f; // the furthest ground the frame's top edge shows
+    // The crowd has just run under the arch; the sequence starts at the battle line.
+    for (int i = 0; i < 10 * 60 && glm::distance(Drag::instance->transform().position(), chest.allyAnchor->transform().position()) > 0.5f; ++i)
+        step();
+    for (int i = 0; i < 60 * 60 && !shown(panelType::PanelWin); ++i) {
+        step();
+        const engine::Camera& cam = *engine::Camera::main(w());
+        ++frames;
+        for (const engine::MeshRenderer* part : archLooks) archSeen += !outOfView(cam, corners(*part));
+        const engine::Vec3 g = ground->position();
+        for (float x : {0.0f, 1.0f}) {
+            const engine::Vec3 p = onGround(cam, {x, 1.0f});
+            topZ = std::max(topZ, p.z);
+            groundEnds += std::abs(p.x - g.x) > groundLook.size.x / 2 || std::abs(p.z - g.z) > groundLook.size.z / 2;
+        }
+    }
+    ASSERT_TRUE(shown(panelType::PanelWin));
+    EXPECT_GT(frames, 8 * 60) << "the sequence was watched";
+    EXPECT_EQ(archSeen, 0) << "parts of the finish arch in view, over " << frames << " frames";
+    EXPECT_EQ(groundEnds, 0) << "the frame's top corners look past the ground's end";
+    EXPECT_GT(sceneryEnd, topZ) << "the scenery ends before the top of the frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ChestFraming, ::testing::Values("LevelBonus1", "LevelBonus2", "LevelBonus3"));
 
 } // namespace
