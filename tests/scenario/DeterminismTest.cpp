@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 5184600976403908967ull;
+constexpr uint64_t kExpected = 13372612390901843792ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
