@@ -5,16 +5,24 @@
 // the pieces' places and looks are read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "game/RunFixture.h"
 #include "engine/content/Content.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/view/MeshRenderer.h"
+#include "game/run/eventKey.h"
 #include "game/run/obsHammer.h"
+#include "game/run/obsSpikeSpin.h"
 #include "game/run/obsSpikesDoor.h"
 #include "game/run/onTriggerButton.h"
 
@@ -113,6 +121,119 @@ TEST_F(TrackSigns, TheDoorButtonSaysStepHereAndTheTrapButtonsDoNot) {
     }
     EXPECT_GE(levelsWithDoors, 5);
     EXPECT_TRUE(levelTenSeen);
+}
+
+// Each mechanic that asks something of the player besides steering around
+// what is seen, with the board that says what (its text), in the order the
+// templates are first played. A new player meets the board before the first
+// machine of its kind: the turning spike bar and the hammer are passed by
+// letting go, the spike doors by stepping on their button.
+struct Lesson {
+    const char* mechanic;
+    const char* board; // the board's text id
+    std::function<std::vector<float>(engine::GameObject&)> places; // the machines' z, in one template
+};
+
+template <class T>
+std::vector<float> placesOf(engine::GameObject& root) {
+    std::vector<float> z;
+    for (T* m : root.getComponentsInChildren<T>(true)) z.push_back(m->transform().position().z);
+    return z;
+}
+
+TEST_F(TrackSigns, EveryMechanicIsTaughtByItsBoardBeforeItsFirstMachine) {
+    const std::vector<Lesson> lessons{
+        {"hammer", "sign.letGo", placesOf<obsHammer>},
+        {"turning spike bar", "sign.letGo", placesOf<obsSpikeSpin>},
+        {"spike doors", "sign.stepHere", placesOf<obsSpikesDoor>},
+    };
+    for (const Lesson& lesson : lessons) {
+        SCOPED_TRACE(lesson.mechanic);
+        bool met = false;
+        for (int n = 1; n <= 22 && !met; ++n) {
+            const std::string name = "Level" + std::to_string(n);
+            engine::GameObject* root = build(name);
+            ASSERT_NE(root, nullptr);
+            const std::vector<float> at = lesson.places(*root);
+            if (at.empty()) continue;
+            met = true;
+            const float first = *std::min_element(at.begin(), at.end());
+            const auto boards = boardsSaying(*root, lesson.board);
+            EXPECT_TRUE(std::any_of(boards.begin(), boards.end(), [&](const engine::Vec3& b) { return b.z < first; }))
+                << name << " has the first " << lesson.mechanic << " at z " << first << " and no " << lesson.board
+                << " board before it";
+        }
+        EXPECT_TRUE(met) << "no template has one";
+    }
+}
+
+// A board over the road must not hide the key from the camera while the
+// crowd runs up to it: the key is what a player steers for.
+TEST_F(TrackSigns, NoBoardStandsBetweenTheCameraAndTheKey) {
+    // The follow camera's place behind the crowd, as the run scene sets it.
+    std::ifstream in(std::string(BR_CONTENT_DIR) + "/scenes/SampleScene.json");
+    const nlohmann::json scene = nlohmann::json::parse(in);
+    engine::Vec3 offset(0.0f);
+    std::function<void(const nlohmann::json&)> find = [&](const nlohmann::json& node) {
+        for (const auto& c : node.value("components", nlohmann::json::array()))
+            if (c.value("type", "") == "cameraController")
+                offset = engine::Vec3(c["offset"][0].get<float>(), c["offset"][1].get<float>(), c["offset"][2].get<float>());
+        for (const auto& ch : node.value("children", nlohmann::json::array())) find(ch);
+    };
+    for (const auto& r : scene["roots"]) find(r);
+    ASSERT_GT(offset.y, 1.0f) << "the camera controller's offset";
+
+    int keys = 0;
+    for (const std::string name : {"Level1", "Level2", "Level3", "Level4", "Level5", "Level6", "Level7", "Level8",
+                                   "Level9", "Level10", "Level11", "Level12", "Level13", "Level14", "Level15",
+                                   "Level16", "Level17", "Level18", "Level19", "Level20", "Level21", "Level22",
+                                   "LevelBonus1", "LevelBonus2", "LevelBonus3"}) {
+        SCOPED_TRACE(name);
+        engine::GameObject* root = build(name);
+        ASSERT_NE(root, nullptr);
+        struct Board {
+            engine::Vec3 at;
+            float halfW, halfH;
+        };
+        std::vector<Board> boards;
+        for (engine::Canvas* c : root->getComponentsInChildren<engine::Canvas>(true)) {
+            if (c->renderMode != engine::RenderMode::WorldSpace) continue;
+            auto* rect = c->gameObject().getComponent<engine::RectTransform>();
+            if (!rect) continue;
+            const engine::Vec3 scale = c->transform().lossyScale();
+            boards.push_back({c->transform().position(), rect->sizeDelta.x * scale.x / 2, rect->sizeDelta.y * scale.y / 2});
+        }
+        // The board (it turns to face the camera) that the line from the camera to the key crosses, if any.
+        auto hiding = [&](const engine::Vec3& cam, const engine::Vec3& k) -> const Board* {
+            for (const Board& b : boards) {
+                engine::Vec3 facing = cam - b.at;
+                facing.y = 0;
+                if (glm::length(facing) < 1e-3f) continue;
+                facing = glm::normalize(facing);
+                const float t = glm::dot(b.at - cam, facing) / glm::dot(k - cam, facing);
+                if (t <= 0 || t >= 1) continue;
+                const engine::Vec3 p = cam + (k - cam) * t - b.at;
+                const engine::Vec3 side = glm::normalize(glm::cross(engine::Vec3(0, 1, 0), facing));
+                if (std::abs(glm::dot(p, side)) < b.halfW && std::abs(p.y) < b.halfH) return &b;
+            }
+            return nullptr;
+        };
+        for (eventKey* key : root->getComponentsInChildren<eventKey>(true)) {
+            ++keys;
+            const engine::Vec3 k = key->transform().position() + engine::Vec3(0, 0.6f, 0);
+            // The crowd from 30 units before the key to 3 before it, on any lane.
+            bool hidden = false;
+            for (float d = 3.0f; d <= 30.0f && !hidden; d += 1.0f)
+                for (float x : {-2.5f, -1.25f, 0.0f, 1.25f, 2.5f})
+                    if (const Board* b = hiding(engine::Vec3(x, 0.0f, k.z - d) + offset, k)) {
+                        ADD_FAILURE() << key->gameObject().path() << " is hidden by the board at z " << b->at.z
+                                      << " from a crowd " << d << " before it at x " << x;
+                        hidden = true;
+                        break;
+                    }
+        }
+    }
+    EXPECT_GE(keys, 20);
 }
 
 } // namespace
