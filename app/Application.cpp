@@ -16,6 +16,8 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "game/core/CollisionLayers.h"
 #include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
+#include "engine/content/JsonReader.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
@@ -69,12 +71,11 @@ Application::Application(Options options) : m_options(std::move(options)) {
         m_recording = std::make_unique<Recording>();
         m_recording->header.save = storeRows(*m_store);
         // The reminders waiting at the start decide what is delivered.
-        std::ifstream reminders(m_dataDir / "notifications.json", std::ios::binary);
-        if (reminders) {
-            std::ostringstream text;
-            text << reminders.rdbuf();
-            m_recording->header.files["notifications.json"] = text.str();
-        }
+        // Read as the service reads it (a regular file, bounded): the service says what is wrong with it.
+        std::string text, ignored;
+        if (engine::OwnedFile::read(m_dataDir / "notifications.json", text, engine::JsonReader::kMaxBytes, ignored) ==
+            engine::OwnedFile::Read::Done)
+            m_recording->header.files["notifications.json"] = std::move(text);
     }
 
     m_world = std::make_unique<engine::World>();

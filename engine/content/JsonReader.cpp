@@ -1,10 +1,12 @@
 #include "engine/content/JsonReader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <new>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <vector>
 
 #include "engine/content/FieldJson.h"
 
@@ -111,15 +113,22 @@ std::string JsonReader::readFile(const std::string& path, std::string& text) {
     if (!ec && size > kMaxBytes) return "larger than " + megabytes(kMaxBytes) + " (" + std::to_string(size) + " bytes)";
     std::ifstream in(path, std::ios::binary);
     if (!in) return "cannot be read";
+    // At most one byte past the limit: a file that grows while it is read, a
+    // pipe or a device such as /dev/zero, whose size cannot be told, ends there.
+    std::string read;
     try {
-        std::ostringstream s;
-        if (!(s << in.rdbuf()) && in.peek() != std::char_traits<char>::eof()) return "cannot be read";
-        text = s.str();
+        std::vector<char> block(1 << 16);
+        while (read.size() <= kMaxBytes) {
+            in.read(block.data(), static_cast<std::streamsize>(std::min(block.size(), kMaxBytes + 1 - read.size())));
+            read.append(block.data(), static_cast<std::size_t>(in.gcount()));
+            if (!in) break;
+        }
+        if (in.bad()) return "cannot be read";
     } catch (const std::bad_alloc&) {
         return "cannot be read: out of memory";
     }
-    // A file that grew while it was read, or one whose size cannot be told (a pipe).
-    if (text.size() > kMaxBytes) return "larger than " + megabytes(kMaxBytes);
+    if (read.size() > kMaxBytes) return "larger than " + megabytes(kMaxBytes);
+    text = std::move(read);
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -131,6 +132,65 @@ int OwnedFile::openAppend(const fs::path& path, std::string& error) {
                         : ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd < 0) error = quoted(path) + ": " + (pipe ? why : std::strerror(errno));
     return fd;
+}
+
+OwnedFile::Read OwnedFile::read(const fs::path& path, std::string& text, std::size_t limit, std::string& error) {
+    auto refuse = [&](const std::string& why) {
+        error = quoted(path) + " cannot be read: " + why;
+        return Read::Refused;
+    };
+    // Non-blocking, so that opening a pipe does not wait for a writer; the
+    // type is told from the opened file itself.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return Read::Missing;
+        return refuse(std::strerror(errno));
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const std::string why = std::strerror(errno);
+        ::close(fd);
+        return refuse(why);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        if (S_ISDIR(st.st_mode)) return refuse("it is a folder");
+        return refuse(S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) ? "it is a device, not a regular file"
+                      : S_ISFIFO(st.st_mode)                     ? "it is a pipe, not a regular file"
+                                                                 : "it is not a regular file");
+    }
+    auto tooLarge = [&] { return refuse("larger than " + std::to_string(limit) + " bytes"); };
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        ::close(fd);
+        return tooLarge();
+    }
+    std::string out;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t done = 0;
+    // Up to one byte past the limit: a file that grows while it is read stops there.
+    char spill[4096];
+    for (;;) {
+        const bool inBuffer = done < out.size();
+        char* at = inBuffer ? out.data() + done : spill;
+        const std::size_t room = inBuffer ? out.size() - done : std::min(sizeof spill, limit + 1 - done);
+        if (room == 0) break;
+        const ssize_t n = ::read(fd, at, room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const std::string why = std::strerror(errno);
+            ::close(fd);
+            return refuse(why);
+        }
+        if (n == 0) break;
+        if (!inBuffer) out.append(spill, static_cast<std::size_t>(n));
+        done += static_cast<std::size_t>(n);
+        if (done > limit) break;
+    }
+    ::close(fd);
+    if (done > limit) return tooLarge();
+    out.resize(done);
+    text = std::move(out);
+    return Read::Done;
 }
 
 } // namespace engine

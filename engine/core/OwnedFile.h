@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ struct OwnedFile {
     // Opens `path` for appending lines: a regular file (created when
     // missing), a device or a pipe, followed through a link. -1 with `error`.
     static int openAppend(const std::filesystem::path& path, std::string& error);
+
+    // Reads one of the game's own data files whole. Only a regular file is
+    // read (followed through a link): a device such as /dev/zero never ends
+    // and a pipe may never answer. Missing when there is none; Refused with
+    // `error` (naming the file) for anything else, or one over `limit` bytes.
+    enum class Read { Done, Missing, Refused };
+    static Read read(const std::filesystem::path& path, std::string& text, std::size_t limit, std::string& error);
 };
 
 } // namespace engine

@@ -5,12 +5,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Background.h"
 #include "engine/core/Log.h"
+#include "engine/core/OwnedFile.h"
 
 namespace engine {
 
@@ -36,8 +36,10 @@ void LocalAnalyticsService::checkDependencies(std::function<void(int status)> do
         // The one thing local analytics needs: a file it can append to.
         int status = Available;
         if (!m_file.empty()) {
-            std::ofstream probe(m_file, std::ios::app);
-            if (!probe) status = UnavailableStorage;
+            std::string why;
+            const int probe = OwnedFile::openAppend(m_file, why);
+            if (probe < 0) status = UnavailableStorage;
+            else ::close(probe);
         }
         if (done) done(status);
     };
@@ -107,7 +109,9 @@ void LocalAnalyticsService::appendLocked(const std::string& line) {
         dropTornLastLine();
     }
     const std::string whole = line + '\n';
-    const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    // A pipe with nobody reading it is refused, not waited on for ever.
+    std::string why;
+    const int fd = OwnedFile::openAppend(m_file, why);
     bool ok = fd >= 0;
     // One write: an appended line is never split around another's.
     for (size_t done = 0; ok && done < whole.size();) {
@@ -119,7 +123,7 @@ void LocalAnalyticsService::appendLocked(const std::string& line) {
     if (fd >= 0 && ::close(fd) != 0) ok = false;
     if (!ok && !m_writeFailed) {
         m_writeFailed = true; // say it once, not for every event
-        Log::error("analytics: cannot append to " + m_file.string());
+        Log::error("analytics: cannot append to " + m_file.string() + (why.empty() ? "" : " (" + why + ")"));
     }
 }
 

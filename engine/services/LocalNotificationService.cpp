@@ -6,8 +6,6 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -42,16 +40,21 @@ LocalNotificationService::LocalNotificationService(ServiceJournal& journal, std:
 
 void LocalNotificationService::load() {
     std::error_code ec;
-    if (m_file.empty() || !std::filesystem::exists(m_file, ec)) return;
-    std::ifstream in(m_file, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    if (m_file.empty()) return;
+    std::string content, error;
+    const OwnedFile::Read got = OwnedFile::read(m_file, content, JsonReader::kMaxBytes, error);
+    if (got == OwnedFile::Read::Missing) return;
+    if (got == OwnedFile::Read::Refused && !std::filesystem::is_regular_file(m_file, ec)) {
+        // Not a file of ours (a device, a pipe, a folder): left where it is.
+        Log::error("notifications: " + error + "; starting with no pending reminders");
+        return;
+    }
     std::vector<Notification> read;
     try {
-        if (!in) throw std::runtime_error("cannot be read");
+        if (got == OwnedFile::Read::Refused) throw std::runtime_error(error);
         json doc;
         ContentProblems problems;
-        if (!JsonReader(m_file.string(), problems).parse(ss.str(), doc)) throw std::runtime_error(problems.front().rule);
+        if (!JsonReader(m_file.string(), problems).parse(content, doc)) throw std::runtime_error(problems.front().rule);
         if (!doc.is_object() || !doc.contains("pending") || !doc["pending"].is_array())
             throw std::runtime_error("no \"pending\" list");
         for (size_t i = 0; i < doc["pending"].size(); ++i) {

@@ -2,6 +2,7 @@
 // names, data rules of types and rows, and data files claimed by rules.
 #include "ContentFixture.h"
 #include "engine/content/ContentValidator.h"
+#include "engine/content/JsonReader.h"
 
 namespace contenttest {
 namespace {
@@ -88,6 +89,16 @@ TEST_F(ValidatorTest, AFileLargerThanTheLimitIsAProblemNotALoad) {
     const auto found = problems();
     EXPECT_THAT(found, ::testing::Contains(::testing::HasSubstr(files.file("Props/Huge.json") + ": larger than 16 MB")));
     EXPECT_THAT(found, ::testing::Contains(::testing::HasSubstr(files.file("sounds.json") + ": larger than 16 MB")));
+}
+
+// A device whose size cannot be told is read up to the limit, not for ever
+// (a script or recording named /dev/zero hung the program); an empty one reads.
+TEST(JsonReaderFile, AnEndlessDeviceStopsAtTheLimit) {
+    std::string text = "before";
+    EXPECT_EQ(engine::JsonReader::readFile("/dev/zero", text), "larger than 16 MB");
+    EXPECT_EQ(text, "before");
+    EXPECT_EQ(engine::JsonReader::readFile("/dev/null", text), "");
+    EXPECT_EQ(text, "");
 }
 
 TEST_F(ValidatorTest, MissingFolderIsAProblem) {

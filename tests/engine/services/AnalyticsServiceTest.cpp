@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <fstream>
 #include <future>
@@ -108,6 +110,24 @@ TEST_F(Analytics, AnUnwritableFileIsReportedOnce) {
     auto log = engine::Log::take();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log[0].find("missing folder"), std::string::npos);
+}
+
+// A pipe that nobody reads is refused, not waited on: the game's start hung
+// in the storage check and at the first event.
+TEST_F(Analytics, APipeWithNoReaderIsReportedNotWaitedOn) {
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    LocalAnalyticsService analytics(journal, file, now);
+    std::atomic<int> status{-1};
+    analytics.checkDependencies([&](int s) { status = s; });
+    analytics.waitForChecks();
+    EXPECT_EQ(status.load(), engine::AnalyticsService::UnavailableStorage);
+    analytics.setCollectionEnabled(true);
+    engine::Log::clear();
+    analytics.logEvent("a");
+    auto log = engine::Log::take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find(file.string()), std::string::npos) << log[0];
+    EXPECT_NE(log[0].find("nobody reads"), std::string::npos) << log[0];
 }
 
 // A game killed in the middle of an append leaves a last line without its

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <functional>
 #include <set>
 
 #include <fstream>
@@ -7,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempDir.h"
+#include "engine/content/JsonReader.h"
 #include "engine/core/Log.h"
 #include "engine/services/LocalNotificationService.h"
 
@@ -109,6 +113,50 @@ TEST_F(Notifications, ADamagedFileIsReportedMovedAsideAndTheListStartsEmpty) {
         EXPECT_EQ(start()->pending().size(), 1u);
         std::filesystem::remove(file);
     }
+}
+
+// A reminders file that is not a regular file is read as nothing, said once
+// with its name, and left where it is: a link to /dev/zero or /dev/full
+// never ends (the start hung reading it), a pipe may never answer.
+TEST_F(Notifications, AFileThatIsNotRegularIsRefusedNotReadForEver) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"link to /dev/zero", [](auto& f) { std::filesystem::create_symlink("/dev/zero", f); }, "device"},
+        {"link to /dev/full", [](auto& f) { std::filesystem::create_symlink("/dev/full", f); }, "device"},
+        {"pipe", [](auto& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0600), 0); }, "pipe"},
+        {"folder", [](auto& f) { std::filesystem::create_directory(f); }, "folder"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(file);
+        engine::Log::clear();
+        auto n = start();
+        EXPECT_TRUE(n->pending().empty());
+        auto log = engine::Log::take();
+        ASSERT_EQ(log.size(), 1u);
+        EXPECT_NE(log[0].find(file.string()), std::string::npos) << log[0];
+        EXPECT_NE(log[0].find(c.said), std::string::npos) << log[0];
+        EXPECT_FALSE(std::filesystem::exists(file.string() + ".damaged"));
+        EXPECT_FALSE(std::filesystem::is_regular_file(file));
+        std::filesystem::remove(file);
+    }
+}
+
+// A regular file over the size limit is damaged: moved aside like any other.
+TEST_F(Notifications, AFileOverTheLimitIsMovedAsideUnread) {
+    { std::ofstream(file) << R"({"pending": [)"; }
+    std::filesystem::resize_file(file, engine::JsonReader::kMaxBytes + 1);
+    engine::Log::clear();
+    auto n = start();
+    EXPECT_TRUE(n->pending().empty());
+    auto log = engine::Log::take();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("larger than"), std::string::npos) << log[0];
+    EXPECT_TRUE(std::filesystem::exists(file.string() + ".damaged"));
 }
 
 // A save that fails (here the file is a link to a device that is always
