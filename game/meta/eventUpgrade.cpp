@@ -9,6 +9,7 @@
 #include "game/construction/dataPriceUpgrade.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Profile.h"
+#include "game/meta/eventDaily.h"
 #include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
@@ -67,7 +68,9 @@ void eventUpgrade::updateBadges() {
     m_badgeDate = todayText();
     // The construction badge: build items reach the cheapest building step.
     if (auto* prices = dataPriceUpgrade::instance.get()) prices->updateIconNoti();
-    if (auto* o = iconNotiDaily.get()) o->setActive(engine::Prefs::getString(storeKey::timeDailySave) != todayText());
+    // The calendar's own rule: a clock set back, or a return to the date last paid, shows no badge.
+    if (auto* o = iconNotiDaily.get())
+        o->setActive(decideDaily(eventDaily::storedClaimDate(), world().clock().now(), eventDaily::lastPaidDate()).claimable);
     if (auto* o = iconNotiSpin.get()) o->setActive(engine::Prefs::getInt(storeKey::isSpinReward) == 0);
 }
 

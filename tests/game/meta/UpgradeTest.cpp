@@ -183,16 +183,27 @@ TEST_F(Upgrade, BadgesFollowTheStoredDailyDateAndTheSpinFlag) {
         const char* stored;
         int spinUsed;
         bool daily, spin;
+        int paidDay = 0; // the December day the last claim was paid on, 0 for none
     };
+    // As the calendar decides: a claim date ahead of today (the clock set
+    // back) or today already paid offers nothing, so no badge either.
     const Case cases[] = {{"", 0, true, true},
                           {"2026:12:23", 0, false, true},
                           {"2026:12:22", 1, true, false},
-                          {"2026-12-23", 1, true, false}};
+                          {"2026-12-23", 1, true, false},
+                          {"2026:12:24", 0, false, true},
+                          {"2026:12:22", 0, false, true, 23},
+                          {"2026:12:21", 0, true, true, 21}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.stored);
+        SCOPED_TRACE(std::string(c.stored) + " paid " + std::to_string(c.paidDay));
         restart();
         w().setClock(std::make_unique<engine::ManualClock>(engine::DateTime::fromParts(2026, 12, 23, 9, 30)));
         Prefs::setString("timeDailySave", c.stored);
+        if (c.paidDay) {
+            Prefs::setInt("yearSave", 2026);
+            Prefs::setInt("monthSave", 12);
+            Prefs::setInt("daySave", c.paidDay);
+        }
         Prefs::setInt("isSpinReward", c.spinUsed);
         buildPrices(100, 100);
         buildCards();
