@@ -80,3 +80,37 @@ TEST_F(ConstructionJourney, BuildLeaveComeBackAndCollect) {
 }
 
 } // namespace
+
+namespace {
+
+// [left, top, right, bottom] in screen pixels of the snapshot's text at `path`.
+json rectOf(const json& snapshot, const std::string& path) {
+    for (const json& t : snapshot["texts"])
+        if (t["path"] == path) return t["rect"];
+    ADD_FAILURE() << "no text " << path << " in " << snapshot["texts"].dump();
+    return json::array({0, 0, 0, 0});
+}
+
+} // namespace
+
+// Zoomed in as far as the map goes, the castle's name and level line stay
+// clear above the hint and the BUILD button (the hint covered them).
+TEST_F(ConstructionJourney, AtTheClosestZoomTheCastlesNameStaysAboveTheHint) {
+    for (int level : {0, 4}) {
+        SCOPED_TRACE(level);
+        ASSERT_EQ(runBinary({"store", "set", "levelBuildCastle", "int", std::to_string(level), "--data-dir", data()}, dir.path)
+                      .exitCode,
+                  0);
+        const auto file = dir.write("zoom.json", R"([{"wait": 1}, {"scroll": 40}, {"wait": 0.5}, {"dump": "in"}])");
+        const auto r = runBinary({"--headless", "--data-dir", data(), "--scene", "SceneConstruction", "--clock",
+                                  "2026-12-23T10:00:00", "--script", file.string(), "--report",
+                                  (dir.path / "report.json").string()},
+                                 dir.path);
+        ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+        const json in = snapshot("in");
+        const json state = rectOf(in, "Map/LabelCastle/State");
+        EXPECT_LT(rectOf(in, "Map/LabelCastle")[3].get<double>(), state[3].get<double>());
+        EXPECT_LT(state[3].get<double>(), rectOf(in, "Canvas/Hint")[1].get<double>()) << in["texts"].dump();
+        EXPECT_LT(state[3].get<double>(), rectOf(in, "Canvas/BtnUpgrade/Text")[1].get<double>());
+    }
+}
