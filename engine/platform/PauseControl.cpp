@@ -71,6 +71,7 @@ void PauseControl::showPanel(bool show) {
         }
         m_panel = {};
         m_pressed = {};
+        m_world.system<KeyFocus>().refresh(); // a focus on the panel goes with it
         return;
     }
     if (m_panel.get() || m_prefab.empty() || m_prefabFailed) return;
@@ -85,8 +86,18 @@ void PauseControl::showPanel(bool show) {
     if (GameObject* resume = findNamed(*p, kResume))
         if (auto* button = resume->getComponent<Button>())
             button->addListener([this] { set(Reason::Player, false); });
+    // As buttons too, so that the keys' focus presses them as a click does.
+    for (auto& [name, fn] : m_buttons)
+        if (GameObject* b = findNamed(*p, name))
+            if (auto* button = b->getComponent<Button>())
+                button->addListener([call = fn, at = Ref<GameObject>(b)] {
+                    if (GameObject* o = at.get()) call(*o);
+                });
     m_panel = Ref<GameObject>(p);
     m_world.system<UiSystem>().layout();
+    // No frame ends while paused: a focus on a button the panel now covers
+    // is dropped here, or a key would press it unseen.
+    m_world.system<KeyFocus>().refresh();
 }
 
 void PauseControl::pointerDown(Vec2 px) { m_pressed = Ref<GameObject>(m_world.system<UiSystem>().hitTest(px)); }
@@ -105,7 +116,9 @@ void PauseControl::pointerUp(Vec2 px) {
     }
     for (auto& [name, fn] : m_buttons)
         if (GameObject* b = findNamed(*p, name); released(b)) {
-            fn(*b);
+            std::string why;
+            if (b->getComponent<Button>()) m_world.system<UiSystem>().clickObject(*b, why);
+            else fn(*b);
             return;
         }
 }

@@ -176,7 +176,9 @@ GameObject* KeyFocus::ring() const {
     return r && r->gameObject().activeInHierarchy() ? &r->gameObject() : nullptr;
 }
 
-void KeyFocus::endFrame() {
+void KeyFocus::endFrame() { refresh(); }
+
+void KeyFocus::refresh() {
     if (!m_focus.get() && !m_ring.get()) return;
     // A focus whose button went away (its panel closed, a press hid it) is dropped.
     if (GameObject* f = m_focus.get()) {

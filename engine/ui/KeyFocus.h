@@ -36,8 +36,9 @@ enum class UiKey {
 class KeyFocus : public Subsystem {
 public:
     static constexpr const char* kBackButtons[] = {"BtnClose", "BtnBack"};
-    // Over every canvas of the game, under the pause and the sponsored video.
-    static constexpr int kSortingOrder = 30000;
+    // Over every canvas, the pause panel's too: the focus is only ever on a
+    // button uncovered at its centre, so the ring marks what is on top.
+    static constexpr int kSortingOrder = 31500;
     // Reference pixels between a button's edge and its ring.
     static constexpr float kRingMargin = 12.0f;
 
@@ -50,6 +51,10 @@ public:
     bool key(UiKey k);
     // Presses the topmost way back; false when there is none.
     bool pressBack();
+    // Drops a focus whose button cannot be reached any more and places the
+    // ring: each frame's end does it, and a shell that shows or hides a
+    // panel without stepping the world (the pause) calls it.
+    void refresh();
 
     GameObject* focused() const { return m_focus.get(); }
     bool shown() const { return m_focus.get() != nullptr; }

@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyFocus.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
@@ -272,6 +273,57 @@ TEST_F(Pause, WhilePausedThePointerReachesOnlyThePanelAndResumeGoesOn) {
     EXPECT_EQ(pause.panel(), nullptr);
     frame();
     EXPECT_FALSE(input.getMouseButtonDown(0)) << "the click that resumed is not the game's";
+}
+
+// The keys' focus while paused: no frame ends, so the pause itself drops a
+// focus on a button it covers (Space pressed it unseen) and the ring shows
+// over the panel on its own buttons, which a key presses as a click does;
+// pressing Resume resumes and drops the focus.
+TEST_F(Pause, WhilePausedTheKeysFocusIsOnThePanelAndItsRingShows) {
+    int saved = 0;
+    pause.onButton("BtnSaveReplay", [&](GameObject&) { ++saved; });
+    GameObject* gear = popUp("Main", "BtnGear");
+    gear->transform().find("BtnGear")->gameObject().getComponent<Button>()->navigable = true;
+    frame();
+    KeyFocus& focus = world.system<KeyFocus>();
+    pump.handle(keyDown(SDL_SCANCODE_TAB));
+    ASSERT_NE(focus.focused(), nullptr);
+    ASSERT_EQ(focus.focused()->name(), "BtnGear");
+
+    pump.handle(keyDown(SDL_SCANCODE_ESCAPE)); // nothing to close: pauses
+    ASSERT_TRUE(pause.paused());
+    EXPECT_EQ(focus.focused(), nullptr) << "the covered button lost the focus";
+    EXPECT_EQ(focus.ring(), nullptr);
+    pump.handle(keyDown(SDL_SCANCODE_SPACE));
+    EXPECT_TRUE(closed.empty()) << "Space pressed a button under the panel";
+    EXPECT_TRUE(pause.paused());
+
+    pump.handle(keyDown(SDL_SCANCODE_TAB));
+    ASSERT_NE(focus.focused(), nullptr);
+    EXPECT_EQ(focus.focused(), resume());
+    ASSERT_NE(focus.ring(), nullptr);
+    const Canvas* ringCanvas = focus.ring()->transform().parent()->gameObject().getComponent<Canvas>();
+    ASSERT_NE(ringCanvas, nullptr);
+    EXPECT_GT(ringCanvas->sortingOrder, pause.panel()->getComponent<Canvas>()->sortingOrder) << "drawn over the panel";
+
+    // The panel's other buttons answer a key as they answer a click, once each.
+    pump.handle(keyDown(SDL_SCANCODE_TAB));
+    ASSERT_NE(focus.focused(), nullptr);
+    ASSERT_EQ(focus.focused()->name(), "BtnSaveReplay");
+    pump.handle(keyDown(SDL_SCANCODE_RETURN));
+    EXPECT_EQ(saved, 1);
+    const Vec2 at = windowPointOf(*focus.focused());
+    pump.handle(mouse(SDL_MOUSEBUTTONDOWN, at));
+    pump.handle(mouse(SDL_MOUSEBUTTONUP, at));
+    EXPECT_EQ(saved, 2);
+    EXPECT_TRUE(pause.paused());
+
+    pump.handle(keyDown(SDL_SCANCODE_TAB));
+    ASSERT_EQ(focus.focused(), resume());
+    pump.handle(keyDown(SDL_SCANCODE_RETURN));
+    EXPECT_FALSE(pause.paused());
+    EXPECT_EQ(focus.focused(), nullptr);
+    EXPECT_TRUE(closed.empty());
 }
 
 TEST_F(Pause, MCallsTheMuteSwitchOnceAPress) {
