@@ -57,9 +57,9 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
         ScriptStep s;
         s.index = i;
         using K = ScriptStep::Kind;
-        if (key == "wait") {
-            s.kind = K::Wait;
-            if (!seconds(v, s.seconds)) return bad("\"wait\" needs seconds of 0 or more");
+        if (key == "wait" || key == "skip") {
+            s.kind = key == "wait" ? K::Wait : K::Skip;
+            if (!seconds(v, s.seconds)) return bad("\"" + key + "\" needs seconds of 0 or more");
         } else if (key == "pointerDown" || key == "pointerMove" || key == "pointerUp") {
             s.kind = key == "pointerDown" ? K::PointerDown : key == "pointerMove" ? K::PointerMove : K::PointerUp;
             if (!point(v, s.x, s.y)) return bad("\"" + key + "\" needs [x, y] on the 1080 x 1920 screen");
@@ -127,6 +127,6 @@ std::optional<Script> Script::load(const std::string& file, std::string& error) 
 std::string Script::describe(const ScriptStep& s) {
     static const char* names[] = {"wait", "pointerDown", "pointerMove", "pointerUp", "drag", "click",
                                   "advanceClock", "focus", "pause", "quit", "dump", "screenshot", "scroll",
-                                  "key", "keyDown", "keyUp"};
+                                  "key", "keyDown", "keyUp", "skip"};
     return "step " + std::to_string(s.index) + " (" + names[static_cast<int>(s.kind)] + ")";
 }

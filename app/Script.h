@@ -8,10 +8,10 @@
 struct ScriptStep {
     enum class Kind {
         Wait, PointerDown, PointerMove, PointerUp, Drag, Click, AdvanceClock, Focus, Pause, Quit, Dump, Screenshot, Scroll,
-        Key, KeyDown, KeyUp
+        Key, KeyDown, KeyUp, Skip
     };
     Kind kind = Kind::Wait;
-    double seconds = 0;         // wait, drag, advanceClock; scroll: wheel notches
+    double seconds = 0;         // wait, skip, drag, advanceClock; scroll: wheel notches
     float x = 0, y = 0;         // pointer steps; drag start
     float toX = 0, toY = 0;     // drag end
     bool flag = false;          // focus, pause

@@ -24,16 +24,16 @@ engine::Vec2 ScriptRunner::toScreen(float x, float y) const {
     return {x * static_cast<float>(screenWidth) / kScriptWidth, y * static_cast<float>(screenHeight) / kScriptHeight};
 }
 
-void ScriptRunner::frame() {
+void ScriptRunner::frame(bool shown) {
     m_pad.apply(m_app.world().system<engine::Input>(),
                 {static_cast<float>(screenWidth), static_cast<float>(screenHeight)}, kFrameSeconds, false);
     m_app.step(kFrameSeconds);
-    if (frameHook) frameHook();
+    if (shown && frameHook) frameHook();
 }
 
-void ScriptRunner::runFrames(double seconds) {
+void ScriptRunner::runFrames(double seconds, bool shown) {
     const long long frames = std::llround(seconds / kFrameSeconds);
-    for (long long i = 0; i < frames && !m_app.world().hasQuit(); ++i) frame();
+    for (long long i = 0; i < frames && !m_app.world().hasQuit(); ++i) frame(shown);
 }
 
 bool ScriptRunner::runStep(const ScriptStep& s, bool& stop) {
@@ -41,6 +41,7 @@ bool ScriptRunner::runStep(const ScriptStep& s, bool& stop) {
     engine::World& w = m_app.world();
     switch (s.kind) {
     case K::Wait: runFrames(s.seconds); return true;
+    case K::Skip: runFrames(s.seconds, false); return true;
     case K::PointerDown: bridge::pointerDown(w, toScreen(s.x, s.y)); return true;
     case K::PointerMove: bridge::pointerMove(w, toScreen(s.x, s.y)); return true;
     case K::PointerUp: bridge::pointerUp(w, toScreen(s.x, s.y)); return true;

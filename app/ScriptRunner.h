@@ -35,15 +35,16 @@ public:
     nlohmann::ordered_json& report() { return m_report; }
     const std::string& error() const { return m_error; }
 
-    // Runs frames for `seconds` of simulated time.
-    void runFrames(double seconds);
+    // Runs frames for `seconds` of simulated time; `shown` false leaves the
+    // frame hook out (a window draws none of them: the quick way to a later moment).
+    void runFrames(double seconds, bool shown = true);
     // A callback that threw (the world's guard caught it) fails the run:
     // the report says "error" with the first message. False when failed.
     bool checkFailures();
 
 private:
     bool runStep(const ScriptStep& s, bool& stop);
-    void frame();
+    void frame(bool shown = true);
     engine::Vec2 toScreen(float x, float y) const;
 
     Application& m_app;

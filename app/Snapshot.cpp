@@ -23,6 +23,7 @@ std::vector<std::pair<std::string, Field>>& fields() {
         std::vector<std::pair<std::string, Field>> v;
         v.push_back({"panels", {json::array(), nullptr}});
         v.push_back({"texts", {json::array(), nullptr}});
+        v.push_back({"buttons", {json::array(), nullptr}});
         v.push_back({"crowd", {-1, nullptr}});
         v.push_back({"track", {json::object(), nullptr}});
         v.push_back({"profile", {json::object(), nullptr}});

@@ -9,6 +9,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/services/Services.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/ui/VisibleTexts.h"
 #include "game/GameSnapshot.h"
 #include "game/core/Profile.h"
@@ -40,8 +41,21 @@ void installSnapshotSources() {
                          {"rect", {std::lround(r.min.x), std::lround(r.min.y), std::lround(r.max.x), std::lround(r.max.y)}},
                          {"color", hex(t.color)},
                          {"px", std::lround(t.fontSizePx)},
+                         {"fitPx", std::lround(t.drawnPx)},
                          {"bold", t.bold},
                          {"world", t.inWorld}});
+        }
+    });
+    // What a finger can press: each button's press area in frame pixels (the size and reach checks).
+    Snapshot::setProvider("buttons", [](Application& app, nlohmann::ordered_json& v) {
+        v = nlohmann::ordered_json::array();
+        auto* ui = app.world().findSystem<engine::UiSystem>();
+        if (!ui) return;
+        for (const auto& b : ui->pressTargets()) {
+            const auto& r = b.screen;
+            v.push_back({{"path", b.object->path()},
+                         {"rect", {std::lround(r.min.x), std::lround(r.min.y), std::lround(r.max.x), std::lround(r.max.y)}},
+                         {"interactable", b.interactable}});
         }
     });
     Snapshot::setProvider("crowd", [](Application&, nlohmann::ordered_json& v) { v = crowdSize(); });

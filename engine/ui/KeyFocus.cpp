@@ -19,18 +19,6 @@ namespace {
 
 constexpr const char* kRingSprite = "focusRing";
 
-UiRect screenRectOf(const GameObject& o) {
-    const UiRect r = UiSystem::localRectOf(o);
-    const Vec2 corners[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
-    UiRect out{Vec2(1e30f), Vec2(-1e30f)};
-    for (const Vec2& c : corners) {
-        const Vec2 p = UiSystem::uiWorldToScreen(o, o.transform().transformPoint(Vec3(c, 0.0f)));
-        out.min = glm::min(out.min, p);
-        out.max = glm::max(out.max, p);
-    }
-    return out;
-}
-
 } // namespace
 
 KeyFocus::~KeyFocus() = default;
@@ -84,7 +72,7 @@ std::vector<KeyFocus::Target> KeyFocus::targets() {
     for (Button* b : ui->buttons()) {
         if (!b || !b->navigable || !b->isActiveAndEnabled()) continue;
         GameObject& o = b->gameObject();
-        const UiRect r = screenRectOf(o);
+        const UiRect r = UiSystem::screenRectOf(o);
         if (!(r.width() > 1.0f && r.height() > 1.0f)) continue; // scaled to nothing: still coming in
         Vec2 centre{0.0f};
         std::string why;
@@ -215,7 +203,7 @@ void KeyFocus::placeRing() {
     const Screen& screen = m_world.system<Screen>();
     if (canvas) canvas->refresh(screen);
     const float s = canvas && canvas->scaleFactor() > 0 ? canvas->scaleFactor() : 1.0f;
-    const UiRect r = screenRectOf(*f);
+    const UiRect r = UiSystem::screenRectOf(*f);
     RectTransform* rt = m_ring->gameObject().getComponent<RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = Vec2(0.5f);
     rt->anchoredPosition = Vec2((r.center().x - static_cast<float>(screen.width()) * 0.5f) / s,

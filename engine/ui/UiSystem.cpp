@@ -446,6 +446,54 @@ bool UiSystem::reachable(GameObject& o, Vec2& centreOut, std::string& error) {
     return true;
 }
 
+UiRect UiSystem::screenRectOf(const GameObject& o) {
+    const UiRect r = localRectOf(o);
+    const Vec2 corners[4] = {r.min, {r.min.x, r.max.y}, r.max, {r.max.x, r.min.y}};
+    UiRect out{Vec2(1e30f), Vec2(-1e30f)};
+    for (const Vec2& c : corners) {
+        const Vec2 p = uiWorldToScreen(o, o.transform().transformPoint(Vec3(c, 0.0f)));
+        out.min = glm::min(out.min, p);
+        out.max = glm::max(out.max, p);
+    }
+    return out;
+}
+
+void UiSystem::addPressArea(GameObject& o, const GameObject& handler, UiRect& area, bool& any) const {
+    if (!o.activeSelf()) return;
+    if (&o != &handler && handlerFor(&o).object != &handler) return; // a handler of its own below
+    for (auto& c : o.components()) {
+        auto* g = dynamic_cast<Graphic*>(c.get());
+        if (!g || !g->enabled() || !g->raycastTarget) continue;
+        const UiRect r = screenRectOf(o);
+        area.min = any ? glm::min(area.min, r.min) : r.min;
+        area.max = any ? glm::max(area.max, r.max) : r.max;
+        any = true;
+        break;
+    }
+    for (const auto& k : o.transform().children()) addPressArea(*k, handler, area, any);
+}
+
+std::vector<UiSystem::PressTarget> UiSystem::pressTargets() {
+    layout();
+    std::vector<PressTarget> out;
+    for (Button* b : m_buttons) {
+        if (!b || !b->isActiveAndEnabled()) continue;
+        GameObject& o = b->gameObject();
+        Canvas* canvas = rootCanvasOf(o);
+        if (!canvas || !canvas->isActiveAndEnabled()) continue;
+        if (canvas->renderMode == RenderMode::WorldSpace && !canvas->eventCamera()) continue;
+        UiRect area;
+        bool any = false;
+        addPressArea(o, o, area, any);
+        if (!any || !(area.width() > 1.0f && area.height() > 1.0f)) continue;
+        const Vec2 c = area.center();
+        if (!(c.x >= 0 && c.y >= 0 && c.x <= m_screen->width() && c.y <= m_screen->height())) continue;
+        if (handlerFor(hitTest(c)).object != &o) continue;
+        out.push_back({&o, area, b->isInteractable()});
+    }
+    return out;
+}
+
 bool UiSystem::clickObject(GameObject& o, std::string& error) {
     if (!clickObserver) return clickNow(o, error);
     const std::string name = o.path();

@@ -67,6 +67,19 @@ public:
     // sends nothing.
     bool reachable(GameObject& target, Vec2& centre, std::string& error);
     const std::vector<Button*>& buttons() const { return m_buttons; }
+    // A button a finger can press now (interactable or not: a greyed one is
+    // still aimed at) and the screen bounds, in pixels from the top-left, of
+    // what takes its presses: its own raycast targets and those below it that
+    // no other handler claims. Left out: hidden, off screen, of no size, or
+    // covered at the centre of that area.
+    struct PressTarget {
+        GameObject* object = nullptr;
+        UiRect screen;
+        bool interactable = true;
+    };
+    std::vector<PressTarget> pressTargets();
+    // The bounds of a UI object's rect on the screen, pixels from the top-left.
+    static UiRect screenRectOf(const GameObject& o);
     // Told of every clickObject and click from outside the frame's routing,
     // with the target's path before the click and whether it clicked (a recorder).
     std::function<void(const std::string& path, bool clicked)> clickObserver;
@@ -151,6 +164,7 @@ private:
     GameObject* hitInTree(GameObject& o, const UiRect& parentRect, const HitRay& ray, bool isRoot);
     bool hitsGraphic(const GameObject& o, const UiRect& rect, const HitRay& ray) const;
     static Handler handlerFor(GameObject* hit);
+    void addPressArea(GameObject& o, const GameObject& handler, UiRect& area, bool& any) const;
     void send(GameObject& target, int kind, const PointerEvent& e);
     void press(Vec2 p);
     void drag(Vec2 p, Vec2 delta);

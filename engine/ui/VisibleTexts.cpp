@@ -40,7 +40,11 @@ std::vector<VisibleText> visibleTexts(World& world) {
             if (inWorld && !beforeCamera(d, *canvas.camera)) continue;
             if (screen && !onScreen(d.screenRect, *screen)) continue;
             const GameObject& o = d.text->gameObject();
-            out.push_back({&o, o.path(), d.text->text, d.screenRect, d.color, d.fontSizePx, d.text->bold, inWorld});
+            const Text& t = *d.text;
+            const Text::FitMemo& fit = t.fitMemo;
+            const bool fitted = fit.text == t.text && fit.fontSize == t.fontSize && t.fontSize > 0 && fit.fit.size > 0;
+            const float drawn = fitted ? d.fontSizePx * fit.fit.size / static_cast<float>(t.fontSize) : d.fontSizePx;
+            out.push_back({&o, o.path(), t.text, d.screenRect, d.color, d.fontSizePx, drawn, t.bold, inWorld});
         }
     }
     return out;

@@ -18,6 +18,7 @@ struct VisibleText {
     UiRect screenRect;   // pixels, origin top-left
     Color color;         // as drawn: the text's colour x tint x group alpha
     float fontSizePx = 0;
+    float drawnPx = 0;    // after the fit shrank it to its rect (the last frame built); else fontSizePx
     bool bold = false;
     bool inWorld = false; // on a canvas that stands in the world
 };

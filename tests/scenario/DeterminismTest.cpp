@@ -163,6 +163,22 @@ TEST(Determinism, UnevenPacingOfTheFramesChangesNothing) {
     EXPECT_EQ(slow.pinned, kExpected);
 }
 
+// Skipped frames are simulated as waited ones; only the window's drawing
+// (the frame hook) is left out.
+TEST(Determinism, SkippedFramesRunTheSameGameUnshown) {
+    TempDir dir;
+    std::string steps = kPinnedScript;
+    const std::string wait = R"({"wait": 2})";
+    steps.replace(steps.find(wait), wait.size(), R"({"skip": 1.5}, {"wait": 0.5})");
+    int shown = 0;
+    const Outcome skipped = play(options(dir), [&shown] { ++shown; }, steps.c_str());
+    EXPECT_EQ(skipped.pinned, kExpected);
+    int all = 0;
+    TempDir again;
+    play(options(again), [&all] { ++all; });
+    EXPECT_EQ(all - shown, 90) << "1.5 s at 60 frames a second go undrawn";
+}
+
 // The run scene with its independent top-level objects listed in reverse
 // order: creation order must not decide the outcome.
 TEST(Determinism, AnotherOrderOfUnrelatedSceneObjectsChangesNothing) {

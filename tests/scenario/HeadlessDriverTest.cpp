@@ -29,7 +29,7 @@ TEST_F(Headless, WaitsClockStepsAndDumpsMakeAReport) {
     EXPECT_EQ(first["label"], "first");
     EXPECT_DOUBLE_EQ(first["time"].get<double>(), 0.5);
     EXPECT_DOUBLE_EQ(rep["snapshots"][1]["time"].get<double>(), 1.5);
-    for (const char* field : {"scene", "panels", "texts", "crowd", "store", "log", "sounds", "analytics", "ads",
+    for (const char* field : {"scene", "panels", "texts", "buttons", "crowd", "store", "log", "sounds", "analytics", "ads",
                               "notifications", "urls"})
         EXPECT_TRUE(first.contains(field)) << field;
 }
@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadScript{"NotArray", "{\"wait\": 1}", "JSON array"},
                       BadScript{"UnknownStep", "[{\"fly\": 1}]", "step 0: unknown step \"fly\""},
                       BadScript{"NegativeWait", "[{\"wait\": 1}, {\"wait\": -1}]", "step 1"},
+                      BadScript{"SkipNotSeconds", "[{\"skip\": \"long\"}]", "step 0: \"skip\" needs seconds"},
                       BadScript{"PointNotPair", "[{\"pointerDown\": [1]}]", "[x, y]"},
                       BadScript{"DragMissingTo", "[{\"drag\": {\"from\": [1, 2], \"seconds\": 1}}]", "drag"},
                       BadScript{"TwoKeys", "[{\"wait\": 1, \"dump\": \"x\"}]", "exactly one key"},

@@ -103,5 +103,29 @@ TEST_F(VisibleTexts, LeaveOutWhatAPlayerCannotRead) {
     }
 }
 
+// The size a text is drawn at is the one the last built frame fitted it to;
+// a fit of another text (it changed since) says nothing.
+TEST_F(VisibleTexts, CarryTheSizeTheFitDrewThemAt) {
+    GameObject* hud = canvas("Hud");
+    engine::Text* label = text("Label", hud, "A LONG LABEL");
+    label->fontSize = 60;
+    struct Case {
+        const char* why;
+        const char* fitted; // the text the memo was made for
+        float expected;
+    };
+    for (const Case& c : {Case{"fitted smaller", "A LONG LABEL", 30}, Case{"a fit of older text", "OLD", 60}}) {
+        SCOPED_TRACE(c.why);
+        label->fitMemo.text = c.fitted;
+        label->fitMemo.fontSize = 60;
+        label->fitMemo.fit.size = 30;
+        frame();
+        const auto shown = engine::visibleTexts(world);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_FLOAT_EQ(shown[0].fontSizePx, 60);
+        EXPECT_FLOAT_EQ(shown[0].drawnPx, c.expected);
+    }
+}
+
 } // namespace
 } // namespace uitest
