@@ -169,7 +169,7 @@ public:
         world.system<engine::Localization>().setTables(std::move(tables));
     }
     engine::Text* text(const char* name, bool active = true) {
-        GameObject* o = world.createObject(name);
+        engine::GameObject* o = world.createObject(name);
         o->setActive(active);
         return o->addComponent<engine::Text>();
     }
