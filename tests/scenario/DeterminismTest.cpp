@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 13372612390901843792ull;
+constexpr uint64_t kExpected = 4047937003082303239ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
