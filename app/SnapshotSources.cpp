@@ -6,6 +6,7 @@
 
 #include "app/Application.h"
 #include "app/Snapshot.h"
+#include "app/StatsOverlay.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/RecordingAudioBackend.h"
 #include "engine/services/Services.h"
@@ -35,6 +36,8 @@ void installSnapshotSources() {
             return std::string(s);
         };
         for (const auto& t : engine::visibleTexts(app.world())) {
+            // F3's figures are not the game's and are not recorded: a replay would not show them.
+            if (t.path.rfind(std::string(StatsOverlay::kRootName) + "/", 0) == 0) continue;
             const auto& r = t.screenRect;
             v.push_back({{"path", t.path},
                          {"text", t.text},

@@ -64,6 +64,7 @@ void StatsOverlay::show() {
         m_loadFailed = true;
         return;
     }
+    o->setName(kRootName); // what snapshots know it by
     m_world.dontDestroyOnLoad(o); // the overlay stays over every scene
     m_object = o;
 }

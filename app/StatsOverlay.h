@@ -21,6 +21,10 @@ public:
         long memoryKb = 0;                            // 0: unknown
     };
 
+    // The overlay's root object: snapshots leave its texts out, as a replay
+    // (which never shows it) would not see them.
+    static constexpr const char* kRootName = "StatsOverlay";
+
     explicit StatsOverlay(engine::World& world) : m_world(world) {}
 
     void setShown(bool shown);

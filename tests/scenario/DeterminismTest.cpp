@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "app/Application.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/StatsOverlay.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/KeyValueStore.h"
@@ -177,6 +179,61 @@ TEST(Determinism, SkippedFramesRunTheSameGameUnshown) {
     TempDir again;
     play(options(again), [&all] { ++all; });
     EXPECT_EQ(all - shown, 90) << "1.5 s at 60 frames a second go undrawn";
+}
+
+// The frame figures (F3) are not recorded: a session played with them shown
+// must end as its replay, played without them, does. Shown, hidden and shown
+// again mid-run and fed figures every frame, they leave the game's state, its
+// random source and the report (whose texts leave them out) as a run without
+// them has them; their own objects are left out of the hash.
+TEST(Determinism, TheFrameFiguresOverlayChangesNothing) {
+    const std::string steps = std::string(kPinnedScript).insert(std::strlen(kPinnedScript) - 1, R"(, {"dump": "end"})");
+    struct Run {
+        uint64_t hash = 0;
+        float nextRandom = 0;
+        nlohmann::ordered_json report;
+    };
+    auto run = [&](bool figures) {
+        TempDir dir;
+        std::string error;
+        Application app(options(dir));
+        EXPECT_TRUE(app.start(error)) << error;
+        StatsOverlay stats(app.world());
+        ScriptRunner runner(app, script(steps.c_str()));
+        int frame = 0;
+        runner.frameHook = [&] {
+            ++frame;
+            if (figures && (frame == 20 || frame == 140)) stats.setShown(true);
+            if (frame == 90) stats.setShown(false);
+            if (stats.shown()) stats.frame(1.0 / 60, 0.004, 0.006, 120, 50000);
+        };
+        EXPECT_TRUE(runner.run()) << runner.error();
+        EXPECT_EQ(stats.shown(), figures);
+        Run out;
+        Hash h;
+        app.world().forEachObject([&](engine::GameObject& o) {
+            if (o.path().rfind(StatsOverlay::kRootName, 0) == 0) return;
+            h.add(o.name());
+            h.add(o.activeInHierarchy() ? 1 : 0);
+            h.add(o.transform().position());
+        });
+        auto& store = app.store();
+        for (const std::string& key : store.keys()) {
+            h.add(key);
+            h.add(store.getString(key));
+            h.add(store.getInt(key));
+            h.add(std::llround(static_cast<double>(store.getFloat(key)) * 1e4));
+        }
+        out.hash = h.h;
+        out.nextRandom = app.world().random().value();
+        out.report = runner.report();
+        return out;
+    };
+    const Run plain = run(false), shown = run(true);
+    EXPECT_EQ(shown.hash, kExpected);
+    EXPECT_EQ(shown.hash, plain.hash);
+    EXPECT_EQ(shown.nextRandom, plain.nextRandom);
+    EXPECT_EQ(shown.report["snapshots"].dump(), plain.report["snapshots"].dump());
 }
 
 // The run scene with its independent top-level objects listed in reverse
