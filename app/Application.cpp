@@ -7,6 +7,7 @@
 #include "app/Registration.h"
 #include "app/Snapshot.h"
 #include "app/SnapshotSources.h"
+#include "game/core/infoPalette.h"
 #include "engine/services/Services.h"
 #include "engine/core/Clock.h"
 #include "engine/audio/AudioSystem.h"
@@ -150,6 +151,7 @@ bool Application::start(std::string& error) {
     // Every clip is made now, once: made at its first play it would stall
     // that frame (a hitch on the desktop the first time a gun fires).
     bank.synthesizeAll();
+    if (m_options.palette) infoPalette::forced = static_cast<int>(*m_options.palette);
     auto& scenes = m_world->system<engine::SceneManager>();
     scenes.setFirstScene(kStartScene);
     scenes.setWaitForParsing(m_options.headless);

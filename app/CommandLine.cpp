@@ -2,6 +2,7 @@
 
 #include "engine/core/OwnedFile.h"
 
+#include <cctype>
 #include <charconv>
 #include <unistd.h>
 
@@ -17,6 +18,15 @@
 #include <optional>
 
 namespace {
+
+std::string paletteChoices() {
+    std::string out;
+    for (const auto& p : kTypePaletteNames) {
+        if (!out.empty()) out += ", ";
+        for (const char* c = p.name; *c; ++c) out += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+    }
+    return out;
+}
 
 bool parseInt(const std::string& s, long long& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -76,6 +86,8 @@ Options:
   --scene NAME           start in this scene instead of the start scene
   --content DIR          content folder (default: the game's own)
   --lang CODE            language of the texts: en, de, fr, es, pt-BR, ru, tr, ja, ko, zh-Hans
+  --palette NAME         colours for this run, over the saved choice: standard, deuteranopia,
+                         protanopia, tritanopia
   --validate-content     check every content file and exit (1 when something is broken)
   --verbose              echo the diagnostic log to standard error
 Window:
@@ -200,6 +212,10 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
         } else if (a == "--lang") {
             if (!value(v) || v.empty()) return fail("--lang needs a language code such as de or pt-BR");
             o.lang = v;
+        } else if (a == "--palette") {
+            if (!value(v) || v.empty()) return fail("--palette needs a palette: " + paletteChoices());
+            o.palette = paletteFromName(v);
+            if (!o.palette) return fail("--palette: unknown palette '" + v + "' (" + paletteChoices() + ")");
         } else if (a == "--font") {
             if (!value(v)) return fail("--font needs a TrueType file");
             o.font = v;

@@ -5,8 +5,30 @@
 namespace engine {
 
 void MaterialLibrary::define(const Material& m) {
-    m_materials[m.name] = m;
+    Material& slot = m_materials[m.name];
+    slot = m;
+    if (auto o = m_overrides.find(m.name); o != m_overrides.end()) {
+        m_defined[m.name] = m.color;
+        slot.color = o->second;
+    }
     m_reportedMissing.erase(m.name);
+    ++m_revision;
+}
+
+void MaterialLibrary::setColourOverride(const std::string& name, const Color& colour) {
+    m_overrides[name] = colour;
+    if (auto it = m_materials.find(name); it != m_materials.end()) {
+        m_defined.try_emplace(name, it->second.color);
+        it->second.color = colour;
+    }
+    ++m_revision;
+}
+
+void MaterialLibrary::clearColourOverrides() {
+    for (const auto& [name, colour] : m_defined)
+        if (auto it = m_materials.find(name); it != m_materials.end()) it->second.color = colour;
+    m_defined.clear();
+    m_overrides.clear();
     ++m_revision;
 }
 

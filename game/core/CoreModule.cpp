@@ -10,6 +10,7 @@
 #include "game/core/infoBoss.h"
 #include "game/core/infoBuildConstruction.h"
 #include "game/core/infoPlayer.h"
+#include "game/core/infoPalette.h"
 #include "game/core/infoPower.h"
 #include "game/core/infoTypeAudioSource.h"
 #include "game/core/menuUpgrade.h"
@@ -37,6 +38,20 @@ void addTableRules(engine::ComponentRegistry& r) {
         if (p.hpBoosMinusBase <= 0) rep.fail("hpBoosMinusBase", "must be positive");
         if (p.ratioHpMinus < 100) rep.fail("ratioHpMinus", "must be at least 100 (only whole hundreds count)");
         if (p.ratioBossHpMinus < 100) rep.fail("ratioBossHpMinus", "must be at least 100 (only whole hundreds count)");
+    });
+    r.addRule<infoPalette>([](const infoPalette& p, engine::RuleReport& rep) {
+        engine::requireRowPerKind(rep, "listPalette", p.listPalette, kTypePaletteNames,
+                                  [](const dataPalette& row) { return row.palette; }, "the settings offer every palette");
+        for (size_t i = 0; i < p.listPalette.size(); ++i) {
+            const auto& colours = p.listPalette[i].materials;
+            for (size_t j = 0; j < colours.size(); ++j) {
+                const std::string at = "listPalette/" + std::to_string(i) + "/materials/" + std::to_string(j);
+                if (colours[j].material.empty()) rep.fail(at + "/material", "names no material");
+                for (size_t k = 0; k < j; ++k)
+                    if (colours[k].material == colours[j].material)
+                        rep.fail(at + "/material", "'" + colours[j].material + "' is coloured twice in this palette");
+            }
+        }
     });
     r.addRule<menuUpgrade>([](const menuUpgrade& m, engine::RuleReport& rep) {
         engine::requireRowPerKind(rep, "listPrice", m.listPrice, kProductUpgradeNames,
@@ -72,5 +87,9 @@ void CoreModule::registerComponents(engine::ComponentRegistry& r) {
     r.addStruct<poolInfo>("poolInfo");
     r.add<poolManager>("poolManager");
     r.add<testPool>("testPool");
+    r.addEnum("typePalette", kTypePaletteNames);
+    r.addStruct<dataPaletteColour>("dataPaletteColour");
+    r.addStruct<dataPalette>("dataPalette");
+    r.add<infoPalette>("infoPalette");
     addTableRules(r);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
+#include "game/core/infoPalette.h"
 #include "game/run/GameManager.h"
 #include "game/siege/castleManager.h"
 #include "game/siege/eventBattleWithEnemyInCastle.h"
@@ -27,6 +28,7 @@ long long shownNumber(float v) { return v > 0 ? static_cast<long long>(std::ceil
 void siegeBar::describe(engine::TypeBuilder<siegeBar>& t) {
     t.field("frame", &siegeBar::frame)
         .field("imgAlly", &siegeBar::imgAlly)
+        .field("imgCastle", &siegeBar::imgCastle)
         .field("knob", &siegeBar::knob)
         .field("txtHpAlly", &siegeBar::txtHpAlly)
         .field("txtHpEnemy", &siegeBar::txtHpEnemy)
@@ -61,7 +63,18 @@ float siegeBar::shareOf(float allySteps, float enemySteps) {
     return sum > 0 ? allySteps / sum : 0.5f;
 }
 
+void siegeBar::paint() {
+    m_paintedRevision = infoPalette::revision;
+    const infoPalette* table = infoPalette::instance.get();
+    const dataPalette* row = table ? table->row(infoPalette::shownPalette()) : nullptr;
+    if (!row) return; // no table: the prefab's own colours
+    if (auto* img = imgAlly.get()) img->color = row->barCrowd;
+    if (auto* img = imgCastle.get()) img->color = row->barCastle;
+}
+
 void siegeBar::lateUpdate() {
+    // A palette chosen mid-siege shows at once.
+    if (m_paintedRevision != infoPalette::revision) paint();
     const eventBattleWithEnemyInCastle* battle = eventBattleWithEnemyInCastle::instacne.get();
     GameManager* run = GameManager::instancerManager.get();
     if (m_state != State::Hidden && (!battle || !run || run != m_run.get())) {

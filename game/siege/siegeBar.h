@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/content/TypeInfo.h"
@@ -24,6 +25,7 @@ public:
 
     engine::Ref<engine::GameObject> frame; // what shows; hidden outside the siege
     engine::Ref<engine::Image> imgAlly;    // horizontal fill from the left: the crowd's share
+    engine::Ref<engine::Image> imgCastle;  // the castle's side, under the crowd's fill
     engine::Ref<engine::RectTransform> knob; // sits where the two sides meet
     engine::Ref<engine::Text> txtHpAlly;
     engine::Ref<engine::Text> txtHpEnemy;
@@ -53,9 +55,12 @@ private:
     void show();
     void hide();
     void redraw(const eventBattleWithEnemyInCastle& battle);
+    // Both sides in the shown palette's colours.
+    void paint();
 
     State m_state = State::Hidden;
     engine::Ref<GameManager> m_run; // the level whose siege is shown
     double m_hideAt = 0;
+    uint64_t m_paintedRevision = ~uint64_t{0}; // the palette revision last painted
     long long m_shownAlly = -1, m_shownEnemy = -1; // the numbers on screen, redrawn on change
 };

@@ -54,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(o.dataDir, "/tmp/a b");
                  EXPECT_EQ(o.scene, "SceneConstruction");
              }},
+        Good{"Palette", {"--palette", "tritanopia"},
+             [](const Options& o) { EXPECT_EQ(o.palette, typePalette::Tritanopia); }},
+        Good{"NoPalette", {}, [](const Options& o) { EXPECT_FALSE(o.palette.has_value()); }},
         Good{"StoreKeepsItsArguments", {"store", "set", "level", "int", "--seed"},
              [](const Options& o) {
                  EXPECT_EQ(o.mode, Options::Mode::Store);

@@ -1,6 +1,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/infoPalette.h"
 #include "game/run/eventHomVang.h"
 #include "game/siege/SiegeFixture.h"
 #include "game/siege/siegeBar.h"
@@ -149,6 +150,29 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // The next siege starts afresh: shown again, full pools, its own opponent's name.
+TEST_F(StrengthBar, PaintsBothSidesInTheChosenPaletteAlsoMidSiege) {
+    content().instantiate("Prefabs/Palettes");
+    balance(100, 100, 50);
+    crowdOf(3);
+    defendersOf(2);
+    untilStart();
+    tick();
+    const infoPalette& table = *infoPalette::instance;
+    auto expectSides = [&](typePalette p) {
+        const dataPalette* row = table.row(p);
+        ASSERT_TRUE(row) << typePaletteName(p);
+        EXPECT_EQ(bar->imgAlly->color, row->barCrowd) << typePaletteName(p);
+        EXPECT_EQ(bar->imgCastle->color, row->barCastle) << typePaletteName(p);
+    };
+    expectSides(typePalette::Standard);
+    infoPalette::apply(w(), typePalette::Tritanopia);
+    frames(1);
+    expectSides(typePalette::Tritanopia);
+    infoPalette::apply(w(), typePalette::Standard);
+    frames(1);
+    expectSides(typePalette::Standard);
+}
+
 TEST_F(StrengthBar, ShowsTheNextSiegeAfresh) {
     balance(100, 100, 50, 60, 300);
     crowdOf(3);
