@@ -2,7 +2,6 @@
 
 #include "engine/core/OwnedFile.h"
 
-#include <cctype>
 #include <charconv>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 
 #include "engine/core/Clock.h"
 #include "engine/core/FloatText.h"
+#include "game/core/infoPalette.h"
 
 #include <optional>
 
@@ -21,10 +21,7 @@ namespace {
 
 std::string paletteChoices() {
     std::string out;
-    for (const auto& p : kTypePaletteNames) {
-        if (!out.empty()) out += ", ";
-        for (const char* c = p.name; *c; ++c) out += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
-    }
+    for (const auto& p : accessibility::kPaletteNames) out += (out.empty() ? "" : ", ") + std::string(p.name);
     return out;
 }
 
@@ -86,7 +83,7 @@ Options:
   --scene NAME           start in this scene instead of the start scene
   --content DIR          content folder (default: the game's own)
   --lang CODE            language of the texts: en, de, fr, es, pt-BR, ru, tr, ja, ko, zh-Hans
-  --palette NAME         colours for this run, over the saved choice: standard, deuteranopia,
+  --palette NAME         colours for this run, over the saved choice: normal, deuteranopia,
                          protanopia, tritanopia
   --validate-content     check every content file and exit (1 when something is broken)
   --verbose              echo the diagnostic log to standard error

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/core/typePalette.h"
+#include "game/core/Accessibility.h"
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -29,7 +29,7 @@ struct Options {
     std::string contentDir;                // empty: the installed or source content folder
     std::string scene;                     // first scene; empty: the application's start scene
     std::optional<std::string> lang;       // language code; else the saved choice, then the system's
-    std::optional<typePalette> palette;    // colours for this run, over the saved choice (not saved)
+    std::optional<accessibility::Palette> palette;    // colours for this run, over the saved choice (not saved)
 
     // Desktop only.
     int windowWidth = 540;

@@ -40,7 +40,7 @@ void addTableRules(engine::ComponentRegistry& r) {
         if (p.ratioBossHpMinus < 100) rep.fail("ratioBossHpMinus", "must be at least 100 (only whole hundreds count)");
     });
     r.addRule<infoPalette>([](const infoPalette& p, engine::RuleReport& rep) {
-        engine::requireRowPerKind(rep, "listPalette", p.listPalette, kTypePaletteNames,
+        engine::requireRowPerKind(rep, "listPalette", p.listPalette, accessibility::kPaletteNames,
                                   [](const dataPalette& row) { return row.palette; }, "the settings offer every palette");
         for (size_t i = 0; i < p.listPalette.size(); ++i) {
             const auto& colours = p.listPalette[i].materials;
@@ -87,7 +87,7 @@ void CoreModule::registerComponents(engine::ComponentRegistry& r) {
     r.addStruct<poolInfo>("poolInfo");
     r.add<poolManager>("poolManager");
     r.add<testPool>("testPool");
-    r.addEnum("typePalette", kTypePaletteNames);
+    r.addEnum("palette", accessibility::kPaletteNames);
     r.addStruct<dataPaletteColour>("dataPaletteColour");
     r.addStruct<dataPalette>("dataPalette");
     r.add<infoPalette>("infoPalette");

@@ -1,20 +1,12 @@
 #include "game/core/infoPalette.h"
 
-#include <cctype>
-
 #include "engine/core/World.h"
 #include "engine/view/MaterialLibrary.h"
 
-std::optional<typePalette> paletteFromName(std::string_view name) {
-    for (const auto& entry : kTypePaletteNames) {
-        const std::string_view known = entry.name;
-        if (known.size() != name.size()) continue;
-        bool same = true;
-        for (size_t i = 0; i < known.size() && same; ++i)
-            same = std::tolower(static_cast<unsigned char>(known[i])) == std::tolower(static_cast<unsigned char>(name[i]));
-        if (same) return entry.value;
-    }
-    return std::nullopt;
+std::optional<accessibility::Palette> paletteFromName(std::string_view name) {
+    accessibility::Palette p{};
+    if (!engine::enumFromName(accessibility::kPaletteNames, name, p)) return std::nullopt;
+    return p;
 }
 
 void dataPaletteColour::describe(engine::TypeBuilder<dataPaletteColour>& t) {
@@ -33,20 +25,29 @@ void infoPalette::describe(engine::TypeBuilder<infoPalette>& t) { t.field("listP
 void infoPalette::awake() {
     engine::claimInstance(instance, this);
     apply(world(), chosen());
+    accessibility::changed.add(
+        [this](accessibility::Setting s) {
+            if (s != accessibility::Setting::Palette) return;
+            forced = -1; // the player's own pick wins over --palette
+            apply(world(), chosen());
+        },
+        this);
 }
 
-const dataPalette* infoPalette::row(typePalette p) const {
+void infoPalette::onDestroy() { accessibility::changed.removeOwner(this); }
+
+const dataPalette* infoPalette::row(accessibility::Palette p) const {
     for (const dataPalette& r : listPalette)
         if (r.palette == p) return &r;
     return nullptr;
 }
 
-typePalette infoPalette::chosen() {
-    if (forced >= 0) return static_cast<typePalette>(forced);
-    return typePalette::Standard;
+accessibility::Palette infoPalette::chosen() {
+    if (forced >= 0) return static_cast<accessibility::Palette>(forced);
+    return accessibility::palette();
 }
 
-void infoPalette::apply(engine::World& world, typePalette p) {
+void infoPalette::apply(engine::World& world, accessibility::Palette p) {
     auto& lib = world.system<engine::MaterialLibrary>();
     lib.clearColourOverrides();
     if (const infoPalette* table = instance.get())

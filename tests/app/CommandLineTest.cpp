@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                  EXPECT_EQ(o.scene, "SceneConstruction");
              }},
         Good{"Palette", {"--palette", "tritanopia"},
-             [](const Options& o) { EXPECT_EQ(o.palette, typePalette::Tritanopia); }},
+             [](const Options& o) { EXPECT_EQ(o.palette, accessibility::Palette::Tritanopia); }},
         Good{"NoPalette", {}, [](const Options& o) { EXPECT_FALSE(o.palette.has_value()); }},
         Good{"StoreKeepsItsArguments", {"store", "set", "level", "int", "--seed"},
              [](const Options& o) {

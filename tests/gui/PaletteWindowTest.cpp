@@ -238,7 +238,7 @@ TEST_P(PaletteWindow, TheButtonsStandOutFromEveryRoadAndTheBarsSidesFromEachOthe
     EXPECT_TRUE(failures.str().empty()) << "in the " << GetParam() << " palette:" << failures.str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Palettes, PaletteWindow, ::testing::Values("standard", "deuteranopia", "protanopia", "tritanopia"),
+INSTANTIATE_TEST_SUITE_P(Palettes, PaletteWindow, ::testing::Values("normal", "deuteranopia", "protanopia", "tritanopia"),
                          [](const auto& info) { return std::string(info.param); });
 
 } // namespace

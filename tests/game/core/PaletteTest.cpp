@@ -261,14 +261,14 @@ protected:
             s.colour["barCrowd"] = row["barCrowd"];
             s.colour["barCastle"] = row["barCastle"];
             // Each colour-blind palette for its own sight and for normal sight
-            // (a friend looking on); the standard one for normal sight.
+            // (a friend looking on); the normal one for normal sight.
             std::string lower = s.name;
             for (char& ch : lower) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-            s.sights = lower == "standard" ? std::vector<std::string>{"normal"}
+            s.sights = lower == "normal" ? std::vector<std::string>{"normal"}
                                            : std::vector<std::string>{lower, "normal"};
             shown.push_back(std::move(s));
         }
-        ASSERT_EQ(shown.size(), 4u) << "standard and the three colour-blind palettes";
+        ASSERT_EQ(shown.size(), 4u) << "normal and the three colour-blind palettes";
     }
 
     std::vector<Check> checks() const {
@@ -334,7 +334,7 @@ TEST_F(Palettes, EveryPairTheGameReliesOnStaysApartForThePalettesSight) {
 // setting: the crowd and its foes apart for every sight, by a smaller margin.
 TEST_F(Palettes, TheStandardCrowdAndItsFoesStayApartForEverySight) {
     const Shown& standard = shown.front();
-    ASSERT_EQ(standard.name, "Standard");
+    ASSERT_EQ(standard.name, "normal");
     auto enemies = roles.cloth;
     enemies.insert(enemies.end(), roles.marks.begin(), roles.marks.end());
     // The skins, banner and waiting allies; the crowd's dark trousers come to

@@ -158,19 +158,19 @@ TEST_F(StrengthBar, PaintsBothSidesInTheChosenPaletteAlsoMidSiege) {
     untilStart();
     tick();
     const infoPalette& table = *infoPalette::instance;
-    auto expectSides = [&](typePalette p) {
+    auto expectSides = [&](accessibility::Palette p) {
         const dataPalette* row = table.row(p);
-        ASSERT_TRUE(row) << typePaletteName(p);
-        EXPECT_EQ(bar->imgAlly->color, row->barCrowd) << typePaletteName(p);
-        EXPECT_EQ(bar->imgCastle->color, row->barCastle) << typePaletteName(p);
+        ASSERT_TRUE(row) << engine::enumName(accessibility::kPaletteNames, p);
+        EXPECT_EQ(bar->imgAlly->color, row->barCrowd) << engine::enumName(accessibility::kPaletteNames, p);
+        EXPECT_EQ(bar->imgCastle->color, row->barCastle) << engine::enumName(accessibility::kPaletteNames, p);
     };
-    expectSides(typePalette::Standard);
-    infoPalette::apply(w(), typePalette::Tritanopia);
+    expectSides(accessibility::Palette::Normal);
+    infoPalette::apply(w(), accessibility::Palette::Tritanopia);
     frames(1);
-    expectSides(typePalette::Tritanopia);
-    infoPalette::apply(w(), typePalette::Standard);
+    expectSides(accessibility::Palette::Tritanopia);
+    infoPalette::apply(w(), accessibility::Palette::Normal);
     frames(1);
-    expectSides(typePalette::Standard);
+    expectSides(accessibility::Palette::Normal);
 }
 
 TEST_F(StrengthBar, ShowsTheNextSiegeAfresh) {
