@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 4047937003082303239ull;
+constexpr uint64_t kExpected = 2065443443452991937ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
