@@ -47,20 +47,16 @@ bool siegeBar::shown() const {
     return f && f->activeSelf();
 }
 
-float siegeBar::stepsLeft(float pool, int loss, float fallsBelow) {
-    if (pool <= 0) return 0;
-    constexpr float kEndless = 1e9f; // a side that does not drain
-    if (loss <= 0) return kEndless;
-    const float drain = static_cast<float>(loss);
-    if (fallsBelow > 0) return std::max(pool - fallsBelow, 0.0f) / drain + 1.0f;
-    return pool / drain;
+float siegeBar::standing(float pool, int members, float one) {
+    if (members <= 0 || pool <= 0) return 0;
+    return std::min(static_cast<float>(members) * std::max(one, 0.0f), pool);
 }
 
-float siegeBar::shareOf(float allySteps, float enemySteps) {
-    allySteps = std::max(allySteps, 0.0f);
-    enemySteps = std::max(enemySteps, 0.0f);
-    const float sum = allySteps + enemySteps;
-    return sum > 0 ? allySteps / sum : 0.5f;
+float siegeBar::shareOf(float ally, float enemy) {
+    ally = std::max(ally, 0.0f);
+    enemy = std::max(enemy, 0.0f);
+    const float sum = ally + enemy;
+    return sum > 0 ? ally / sum : 0.5f;
 }
 
 void siegeBar::paint() {
@@ -123,11 +119,12 @@ void siegeBar::hide() {
 void siegeBar::redraw(const eventBattleWithEnemyInCastle& battle) {
     const GameManager* run = m_run.get();
     const castleManager* castle = castleManager::instance.get();
-    const float ally = strengthOf(battle.allHpAlly, membersOf(run ? run->parentAllPlayer.get() : nullptr));
-    const float enemy = strengthOf(battle.allHpEnemy, membersOf(castle ? castle->posSpawn.get() : nullptr));
-    const bool boss = run && run->typeBoss != typeBoss::Enemy;
-    const float share = shareOf(stepsLeft(ally, battle.lossAlly()),
-                                stepsLeft(enemy, battle.lossEnemy(), boss ? 0.0f : battle.hpOneEnemy));
+    const int allies = membersOf(run ? run->parentAllPlayer.get() : nullptr);
+    const int defenders = membersOf(castle ? castle->posSpawn.get() : nullptr);
+    const float ally = strengthOf(battle.allHpAlly, allies);
+    const float enemy = strengthOf(battle.allHpEnemy, defenders);
+    const float share = shareOf(standing(battle.allHpAlly, allies, battle.hpOneAlly),
+                                standing(battle.allHpEnemy, defenders, battle.hpOneEnemy));
     if (auto* fill = imgAlly.get()) fill->setFillAmount(share);
     if (auto* k = knob.get()) k->setAnchors({share, 0.5f}, {share, 0.5f});
     if (auto* t = txtHpAlly.get(); t && shownNumber(ally) != m_shownAlly) {

@@ -14,11 +14,13 @@ class GameManager;
 class eventBattleWithEnemyInCastle;
 
 // Both sides' strength while the siege's pools drain: each pool as a number
-// and a tug-of-war bar whose crowd part is the crowd's share of the steps both
-// sides have left at their drains (the side with the larger part is winning).
-// Shown from the battle's first filled pools; the last state (the loser at 0)
-// stays `timeHoldEnd` seconds after the end, then the frame hides. Leaving the
-// level hides it at once.
+// and a tug-of-war bar whose crowd part is the crowd's share of the strength
+// still standing on both sides (the members up, at one member's hit points
+// each, never more than the pool). A fall on either side moves the bar, so it
+// swings both ways in a fight where both sides lose members. Shown from the
+// battle's first filled pools; the last state (the loser at 0) stays
+// `timeHoldEnd` seconds after the end, then the frame hides. Leaving the level
+// hides it at once.
 class siegeBar : public engine::Component {
 public:
     static inline engine::InstanceSlot<siegeBar> instance{engine::ClaimStep::WhenCreated};
@@ -39,13 +41,13 @@ public:
     void lateUpdate() override;
 
     bool shown() const;
-    // Steps a side lasts at `loss` a step: until its pool is empty, or, for
-    // ordinary defenders (`fallsBelow` = one defender's hit points), until it
-    // is below one of them, when they all fall together.
-    static float stepsLeft(float pool, int loss, float fallsBelow = 0);
-    // The crowd's part of the bar: its share of both sides' steps left; one
+    // A side's strength on the field: its members up at `one` hit points
+    // each, at most what its pool still holds (a boss is one member whose
+    // hit points are the whole pool).
+    static float standing(float pool, int members, float one);
+    // The crowd's part of the bar: its share of both sides' strength; one
     // half when neither has any.
-    static float shareOf(float allySteps, float enemySteps);
+    static float shareOf(float ally, float enemy);
 
     static void describe(engine::TypeBuilder<siegeBar>& t);
 

@@ -27,6 +27,10 @@
 #include "game/run/eventPanelGame.h"
 #include "game/siege/castleManager.h"
 #include "game/siege/eventBattleWithEnemyInCastle.h"
+#include "game/siege/siegeBar.h"
+#include "engine/content/Content.h"
+#include "engine/store/KeyValueStore.h"
+#include "game/combat/allyPlayer.h"
 
 namespace {
 
@@ -63,7 +67,7 @@ TEST_F(Siege, LevelOneHeldThroughIsWonAtTheCastle) {
     ASSERT_TRUE(castleManager::instance);
     castleManager& castle = *castleManager::instance;
     const int defenders = static_cast<int>(castle.posSpawn->transform().childCount());
-    EXPECT_EQ(defenders, 3) << "level 1's row";
+    EXPECT_EQ(defenders, 5) << "level 1's row";
     runToTheApproach();
     const int crowd = run().crowdCount();
     EXPECT_GE(crowd, defenders) << "holding through level 1 gathers a crowd that can win";
@@ -226,6 +230,101 @@ TEST_P(ChestFraming, TheArchStaysOutOfViewAndTheWorldReachesPastTheFrame) {
     EXPECT_EQ(groundEnds, 0) << "the frame's top corners look past the ground's end";
     EXPECT_GT(sceneryEnd, topZ) << "the scenery ends before the top of the frame";
 }
+
+// Sieges as a typical crowd meets them (the bot's crowd at the castle and
+// its hit-point upgrades on that level of its first evening): each lasts 4 to
+// 8 s and both sides lose members, so the strength bar moves both ways. On
+// the first levels the crowd outnumbers the castle ten to one and each fallen
+// member pulls the bar back only a little; from level 13 on the castle takes
+// half the crowd and the bar swings back by several hundredths.
+struct SiegeRow {
+    int number;     // the level number
+    int tmpl;       // the normal template it builds
+    int crowd;      // members at the castle
+    int hpUpgrades; // damage and armour levels bought
+    float fallsBack; // the least the bar moves back toward the castle, summed over the siege
+};
+void PrintTo(const SiegeRow& r, std::ostream* os) { *os << "level " << r.number << " template " << r.tmpl; }
+
+class SiegeTension : public InProcessGame, public ::testing::WithParamInterface<SiegeRow> {
+protected:
+    void SetUp() override {
+        const SiegeRow& r = GetParam();
+        const int before = r.number - 1, bonuses = before / 5;
+        {
+            auto store = engine::KeyValueStore::open(dir.path / "data" / "progress.db");
+            ASSERT_TRUE(store);
+            store->setInt("level", before);
+            store->setInt("indexLevelBonus", bonuses);
+            store->setInt("saveLevelBonus", bonuses * 5);
+            store->setInt("levelUpHPEnemy", before / 2);
+            store->setInt("levelMinusHp", before / 2);
+            store->setInt("levelUpDame", (r.hpUpgrades + 1) / 2);
+            store->setInt("levelUpArmor", r.hpUpgrades / 2);
+            // Past the last template in order, the level replays the template drawn for it.
+            store->setInt("saveLevelMax", before);
+            store->setInt("saveLevelLoadMax", r.tmpl);
+            store->setInt("isFinishWaitTimeDaily", 1);
+        }
+        start();
+    }
+    bool shown(panelType t) { return eventPanelGame::instance->isShown(t); }
+};
+
+TEST_P(SiegeTension, LastsFourToEightSecondsAndTheBarMovesBothWays) {
+    const SiegeRow& row = GetParam();
+    for (int i = 0; i < 600 && !shown(panelType::PanelMain); ++i) step();
+    ASSERT_TRUE(shown(panelType::PanelMain));
+    ASSERT_TRUE(castleManager::instance);
+    GameManager& run = *GameManager::instancerManager;
+    EXPECT_NE(run.gameObject().name().find("Level" + std::to_string(row.tmpl)), std::string::npos);
+    // The run itself is other tests' business: the crowd starts at the castle's door.
+    bridge::pointerDown(w(), {kHoldX, kHoldY});
+    step();
+    Drag& carrier = *Drag::instance;
+    const engine::Vec3 door = castleManager::instance->posStartBattle->transform().position();
+    carrier.transform().setPosition(engine::Vec3(0, carrier.transform().position().y, door.z - 6));
+    playerManager& player = *playerManager::instance;
+    for (int i = run.crowdCount(); i < row.crowd; ++i) {
+        auto* o = w().system<engine::Content>().instantiate("Prefabs/Ally", &run.gameObject().transform());
+        o->transform().setPosition(player.transform().position() +
+                                   engine::Vec3(static_cast<float>(i % 7 - 3) * 0.6f, 0, -static_cast<float>(i / 7) * 0.6f));
+        o->getComponent<allyPlayer>()->onTriggerEnter(*player.capsule);
+    }
+    for (int i = 0; i < 10 * 60 && !run.isBattle; ++i) step();
+    ASSERT_TRUE(run.isBattle);
+    bridge::pointerUp(w(), {kHoldX, kHoldY});
+    EXPECT_EQ(run.crowdCount(), row.crowd);
+
+    eventBattleWithEnemyInCastle& battle = *eventBattleWithEnemyInCastle::instacne;
+    for (int i = 0; i < 10 * 60 && !battle.running(); ++i) step();
+    ASSERT_TRUE(battle.running());
+    const double began = now;
+    const siegeBar& bar = *siegeBar::instance;
+    float last = bar.imgAlly->fillAmount(), rose = 0, fell = 0;
+    while (battle.running() && now - began < 30) {
+        step();
+        const float share = bar.imgAlly->fillAmount();
+        rose += std::max(share - last, 0.0f);
+        fell += std::max(last - share, 0.0f);
+        last = share;
+    }
+    const double lasted = now - began;
+    EXPECT_GE(lasted, 4.0);
+    EXPECT_LE(lasted, 8.0);
+    EXPECT_GT(run.crowdCount(), 0) << "a typical crowd wins";
+    EXPECT_LT(run.crowdCount(), row.crowd) << "at a cost";
+    EXPECT_GT(rose, 0.02f) << "the bar moved toward the crowd";
+    EXPECT_GT(fell, row.fallsBack) << "and back toward the castle";
+}
+
+INSTANTIATE_TEST_SUITE_P(Typical, SiegeTension,
+                         ::testing::Values(SiegeRow{1, 1, 33, 1, 0.003f}, SiegeRow{9, 8, 35, 7, 0.01f},
+                                           SiegeRow{13, 11, 29, 9, 0.05f}, SiegeRow{21, 17, 36, 14, 0.05f},
+                                           SiegeRow{33, 21, 38, 20, 0.05f}),
+                         [](const ::testing::TestParamInfo<SiegeRow>& i) {
+                             return "Level" + std::to_string(i.param.number);
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Templates, ChestFraming, ::testing::Values("LevelBonus1", "LevelBonus2", "LevelBonus3"));
 

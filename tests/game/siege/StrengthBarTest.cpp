@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -53,13 +54,13 @@ void PrintTo(const ShowCase& k, std::ostream* os) { *os << k.name; }
 
 class StrengthBarShows : public StrengthBar, public ::testing::WithParamInterface<ShowCase> {};
 
-// 10 members of 100 against 4 defenders of 100, 50 a step: the crowd lasts 20
-// steps, the defenders 7 (they fall together below one defender, at 50).
+// 10 members of 100 against 4 defenders of 100, 50 a step: a member falls
+// every second step on both sides (the defenders' last below 50).
 constexpr Fight kWin{10, 100, 4, 100, 50, 0, false};
-// 2 members against 3 defenders: 4 steps against 5.
+// 2 members against 3 defenders.
 constexpr Fight kLoss{2, 100, 3, 100, 50, 0, false};
 // 5 members against a boss of 300 that takes 60 a step and loses 50: a boss
-// holds on until its pool is empty.
+// is one member whose strength is its pool.
 constexpr Fight kBossWin{5, 100, 1, 300, 50, 60, true};
 
 TEST_P(StrengthBarShows, BothSidesFromTheFirstStepToTheEnd) {
@@ -84,14 +85,15 @@ TEST_P(StrengthBarShows, BothSidesFromTheFirstStepToTheEnd) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, StrengthBarShows,
-    ::testing::Values(ShowCase{"winStart", kWin, 0, "1000", "400", "CASTLE", 20.f / 27.f},
-                      ShowCase{"winPartway", kWin, 3, "850", "250", "CASTLE", 17.f / 21.f},
+    // Partway the pools hold part of a member more than stands: 850 is 8 up, 250 is 2.
+    ::testing::Values(ShowCase{"winStart", kWin, 0, "1000", "400", "CASTLE", 1000.f / 1400.f},
+                      ShowCase{"winPartway", kWin, 3, "850", "250", "CASTLE", 800.f / 1000.f},
                       ShowCase{"winEnd", kWin, kEnd, "600", "0", "CASTLE", 1.f},
-                      ShowCase{"lossStart", kLoss, 0, "200", "300", "CASTLE", 4.f / 9.f},
-                      ShowCase{"lossPartway", kLoss, 2, "100", "200", "CASTLE", 2.f / 5.f},
+                      ShowCase{"lossStart", kLoss, 0, "200", "300", "CASTLE", 200.f / 500.f},
+                      ShowCase{"lossPartway", kLoss, 2, "100", "200", "CASTLE", 100.f / 300.f},
                       ShowCase{"lossEnd", kLoss, kEnd, "0", "100", "CASTLE", 0.f},
-                      ShowCase{"bossStart", kBossWin, 0, "500", "300", "BOSS", (500.f / 60) / (500.f / 60 + 6)},
-                      ShowCase{"bossPartway", kBossWin, 2, "380", "200", "BOSS", (380.f / 60) / (380.f / 60 + 4)},
+                      ShowCase{"bossStart", kBossWin, 0, "500", "300", "BOSS", 500.f / 800.f},
+                      ShowCase{"bossPartway", kBossWin, 2, "380", "200", "BOSS", 300.f / 500.f},
                       ShowCase{"bossEnd", kBossWin, kEnd, "80", "0", "BOSS", 1.f}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -191,36 +193,57 @@ TEST_F(StrengthBar, ShowsTheNextSiegeAfresh) {
     EXPECT_EQ(text(bar->txtNameEnemy), "BOSS");
 }
 
-struct StepsCase {
-    const char* name;
-    float pool;
-    int loss;
-    float fallsBelow;
-    float steps;
-};
-
-void PrintTo(const StepsCase& k, std::ostream* os) { *os << k.name; }
-
-class StrengthBarSteps : public ::testing::TestWithParam<StepsCase> {};
-
-TEST_P(StrengthBarSteps, LeftToEachSide) {
-    const auto& k = GetParam();
-    EXPECT_FLOAT_EQ(siegeBar::stepsLeft(k.pool, k.loss, k.fallsBelow), k.steps);
+// Few strong defenders against many weaker members: the crowd's falls pull
+// the bar back between the defenders' falls, which push it forward.
+TEST_F(StrengthBar, SwingsBothWaysWhenBothSidesLoseMembers) {
+    balance(100, 300, 50, 0, 300);
+    crowdOf(10);
+    defendersOf(2);
+    untilStart();
+    float last = share(), rose = 0, fell = 0;
+    for (int i = 0; i < 400 && ticking(); ++i) {
+        tick();
+        const float now = share();
+        rose += std::max(now - last, 0.0f);
+        fell += std::max(last - now, 0.0f);
+        last = now;
+    }
+    EXPECT_GT(rose, 0.1f);
+    EXPECT_GT(fell, 0.02f);
+    EXPECT_FLOAT_EQ(last, 1.0f) << "the crowd's larger pool wins";
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, StrengthBarSteps,
-                         ::testing::Values(StepsCase{"crowdToEmpty", 1000, 50, 0, 20},
-                                           StepsCase{"defendersToBelowOne", 400, 50, 100, 7},
-                                           StepsCase{"lastDefender", 90, 50, 100, 1},
-                                           StepsCase{"empty", 0, 50, 100, 0},
-                                           StepsCase{"spent", -30, 50, 0, 0},
-                                           StepsCase{"noDrainLastsEndlessly", 10, 0, 0, 1e9f}),
+struct StandingCase {
+    const char* name;
+    float pool;
+    int members;
+    float one;
+    float strength;
+};
+
+void PrintTo(const StandingCase& k, std::ostream* os) { *os << k.name; }
+
+class StrengthBarStanding : public ::testing::TestWithParam<StandingCase> {};
+
+TEST_P(StrengthBarStanding, IsTheMembersUpAtMostThePool) {
+    const auto& k = GetParam();
+    EXPECT_FLOAT_EQ(siegeBar::standing(k.pool, k.members, k.one), k.strength);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, StrengthBarStanding,
+                         ::testing::Values(StandingCase{"full", 1000, 10, 100, 1000},
+                                           StandingCase{"aMemberWounded", 950, 10, 100, 950},
+                                           StandingCase{"fewerUpThanThePoolHolds", 850, 8, 100, 800},
+                                           StandingCase{"lastHoldsOnWithLittle", 30, 1, 100, 30},
+                                           StandingCase{"bossIsItsPool", 240, 1, 300, 240},
+                                           StandingCase{"noOneLeft", 200, 0, 100, 0},
+                                           StandingCase{"spent", -30, 2, 100, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(StrengthBarShare, IsTheCrowdsPartOfBothSidesSteps) {
+TEST(StrengthBarShare, IsTheCrowdsPartOfBothSidesStrength) {
     EXPECT_FLOAT_EQ(siegeBar::shareOf(3, 1), 0.75f);
     EXPECT_FLOAT_EQ(siegeBar::shareOf(0, 5), 0.0f);
-    EXPECT_FLOAT_EQ(siegeBar::shareOf(0, 0), 0.5f) << "neither side has a step left";
+    EXPECT_FLOAT_EQ(siegeBar::shareOf(0, 0), 0.5f) << "neither side has anyone up";
     EXPECT_FLOAT_EQ(siegeBar::shareOf(1e9f, 1e9f), 0.5f);
 }
 
