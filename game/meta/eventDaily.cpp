@@ -14,6 +14,7 @@
 #include "game/core/infoPlayer.h"
 #include "game/meta/eventUpgrade.h"
 #include "game/meta/menuProductShop.h"
+#include "game/run/eventLoadLevel.h"
 #include "game/run/eventPanelGame.h"
 #include "game/ui/eventAniCoint.h"
 
@@ -31,18 +32,6 @@ using panelHelpers::click;
 using panelHelpers::show;
 
 } // namespace
-
-dailyDecision decideDaily(const std::optional<engine::DateTime>& lastClaim, const engine::DateTime& today,
-                          const std::optional<engine::DateTime>& lastPaid) {
-    if (!lastClaim) return {true, true, false};
-    const int days = engine::DateTime::daysBetween(*lastClaim, today);
-    if (days < 0) return {false, false, true};
-    if (days == 0) return {false, false, false};
-    // The streak runs from the last date paid: a restamp is not a claim.
-    const int gap = lastPaid ? engine::DateTime::daysBetween(*lastPaid, today) : days;
-    if (gap == 0) return {false, false, true};
-    return {true, gap > 1, false};
-}
 
 void eventDaily::describe(engine::TypeBuilder<eventDaily>& t) {
     t.field("allCountDay", &eventDaily::allCountDay)
@@ -68,23 +57,9 @@ void eventDaily::describe(engine::TypeBuilder<eventDaily>& t) {
     });
 }
 
-std::optional<engine::DateTime> eventDaily::storedClaimDate() {
-    const std::string text = engine::Prefs::getString(storeKey::timeDailySave);
-    if (text.empty()) return std::nullopt;
-    std::optional<engine::DateTime> date = engine::DateTime::parse(text);
-    // Only the exact stored form counts; anything else reads as never claimed.
-    if (!date || date->format(kDateFormat) != text) return std::nullopt;
-    return date->date();
-}
+std::optional<engine::DateTime> eventDaily::storedClaimDate() { return storedDailyClaimDate(); }
 
-std::optional<engine::DateTime> eventDaily::lastPaidDate() {
-    using engine::Prefs;
-    if (!Prefs::hasKey(storeKey::yearSave)) return std::nullopt;
-    char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", Prefs::getInt(storeKey::yearSave),
-                  Prefs::getInt(storeKey::monthSave), Prefs::getInt(storeKey::daySave));
-    return engine::DateTime::parse(text);
-}
+std::optional<engine::DateTime> eventDaily::lastPaidDate() { return lastDailyPaidDate(); }
 
 const giftDaily* eventDaily::today() const {
     if (countToday < 0 || countToday >= static_cast<int>(listDataGift.size())) return nullptr;
@@ -92,6 +67,8 @@ const giftDaily* eventDaily::today() const {
 }
 
 void eventDaily::onEnable() {
+    // Seen this start, however it was opened: it does not open by itself again.
+    eventLoadLevel::calendarOffered = true;
     if (auto* p = popupDaily.get())
         engine::Tween::scaleTo(p->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
     loadGiftDaily();

@@ -10,6 +10,7 @@
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/core/DailyDates.h"
 #include "game/core/RewardedVideo.h"
 
 // One day of the calendar: coins, or a hat when cointGif is 0 or less.
@@ -43,24 +44,6 @@ struct eventItemDayDaily {
             .field("txtCoint", &eventItemDayDaily::txtCoint);
     }
 };
-
-// What the calendar makes of the stored claim date on a given local date.
-struct dailyDecision {
-    bool claimable = false; // a new date: the buttons show and today's card glows
-    bool streakBroken = false; // a date was missed (or nothing usable is stored): back to day 1
-    bool restamp = false; // today counts as claimed: the stored claim date becomes today
-};
-
-// The date rules in one place. `lastClaim` is the stored claim date, empty
-// when nothing was ever claimed or it does not parse; `lastPaid` the date
-// the last claim was paid on. A stored date ahead of today (the clock was
-// set back, or was wrong at the claim) never pays: today counts as claimed
-// and becomes the stored date, so the next claim comes tomorrow. Nor does
-// a return to the date last paid. So a clock moved back and forth pays at
-// most once for each new date it is moved forward to. The streak counts
-// from the date last paid.
-dailyDecision decideDaily(const std::optional<engine::DateTime>& lastClaim, const engine::DateTime& today,
-                          const std::optional<engine::DateTime>& lastPaid = std::nullopt);
 
 // The daily reward calendar: one claim per local date, coins (or a video
 // claim multiplied by claimX) or a hat on hat days.

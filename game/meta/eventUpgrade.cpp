@@ -9,7 +9,7 @@
 #include "game/construction/dataPriceUpgrade.h"
 #include "game/core/SoundManager.h"
 #include "game/core/Profile.h"
-#include "game/meta/eventDaily.h"
+#include "game/core/DailyDates.h"
 #include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/eventPanelGame.h"
@@ -70,7 +70,7 @@ void eventUpgrade::updateBadges() {
     if (auto* prices = dataPriceUpgrade::instance.get()) prices->updateIconNoti();
     // The calendar's own rule: a clock set back, or a return to the date last paid, shows no badge.
     if (auto* o = iconNotiDaily.get())
-        o->setActive(decideDaily(eventDaily::storedClaimDate(), world().clock().now(), eventDaily::lastPaidDate()).claimable);
+        o->setActive(dailyClaimable(world().clock().now()));
     if (auto* o = iconNotiSpin.get()) o->setActive(engine::Prefs::getInt(storeKey::isSpinReward) == 0);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/services/Services.h"
 #include "engine/store/Prefs.h"
 #include "engine/core/SingleInstance.h"
+#include "game/core/DailyDates.h"
 #include "game/core/Profile.h"
 #include "game/core/infoPlayer.h"
 #include "game/run/RunEvents.h"
@@ -36,7 +37,11 @@ void eventLoadLevel::describe(engine::TypeBuilder<eventLoadLevel>& t) {
 void eventLoadLevel::start() {
     engine::claimInstance(instance, this);
     loadLevel();
-    if (engine::Prefs::getInt(storeKey::isFinishWaitTimeDaily) == 0 && !calendarOffered)
+    // Unclaimed: never claimed, or claimed on a date before today (the
+    // stored flag says "claimed" until the calendar itself is opened again).
+    const bool unclaimed = engine::Prefs::getInt(storeKey::isFinishWaitTimeDaily) == 0 ||
+                           (storedDailyClaimDate() && dailyClaimable(world().clock().now()));
+    if (unclaimed && !calendarOffered)
         if (eventPanelGame* panels = eventPanelGame::instance.get()) {
             calendarOffered = true;
             panels->showHidePanel(panelType::PanelDaily);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "RunBinary.h"
 
 using nlohmann::json;
@@ -113,4 +115,28 @@ TEST_F(ConstructionJourney, AtTheClosestZoomTheCastlesNameStaysAboveTheHint) {
         EXPECT_LT(state[3].get<double>(), rectOf(in, "Canvas/Hint")[1].get<double>()) << in["texts"].dump();
         EXPECT_LT(state[3].get<double>(), rectOf(in, "Canvas/BtnUpgrade/Text")[1].get<double>());
     }
+}
+
+// A calendar opened by the player counts as this start's: midnight passes
+// with the game open, the player opens DAILY, looks and closes it unclaimed;
+// back from the base map the main screen shows, not the calendar again.
+TEST_F(ConstructionJourney, ACalendarThePlayerOpenedDoesNotOpenAgainByItself) {
+    for (const auto& [key, type, value] :
+         {std::tuple{"timeDailySave", "text", "2026:12:23"}, std::tuple{"isFinishWaitTimeDaily", "int", "1"},
+          std::tuple{"yearSave", "int", "2026"}, std::tuple{"monthSave", "int", "12"}, std::tuple{"daySave", "int", "23"}})
+        ASSERT_EQ(runBinary({"store", "set", key, type, value, "--data-dir", data()}, dir.path).exitCode, 0);
+    const auto file = dir.write("midnight.json", R"([
+        {"wait": 1}, {"dump": "start"}, {"advanceClock": 60}, {"wait": 0.5},
+        {"click": "Canvas/PanelMain/MainMeta/BtnDaily"}, {"wait": 1}, {"dump": "opened"},
+        {"click": "Canvas/PanelDaily/Frame/BtnClose"}, {"wait": 0.5},
+        {"click": "Canvas/PanelMain/BtnConstruction"}, {"wait": 2.5},
+        {"click": "Canvas/BtnBack"}, {"wait": 2.5}, {"dump": "back"}])");
+    const auto r = runBinary({"--headless", "--data-dir", data(), "--scene", "SampleScene", "--clock",
+                              "2026-12-23T23:59:30", "--script", file.string(), "--report",
+                              (dir.path / "report.json").string()},
+                             dir.path);
+    ASSERT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_EQ(snapshot("start")["panels"], json::array({"PanelMain"})) << "claimed today";
+    EXPECT_EQ(snapshot("opened")["panels"], json::array({"PanelDaily"}));
+    EXPECT_EQ(snapshot("back")["panels"], json::array({"PanelMain"}));
 }

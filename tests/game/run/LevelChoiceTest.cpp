@@ -4,6 +4,7 @@
 
 #include "game/RunFixture.h"
 #include "engine/content/Content.h"
+#include "engine/core/Clock.h"
 #include "engine/services/Services.h"
 #include "game/GameSnapshot.h"
 #include "game/ui/eventLoadingInGame.h"
@@ -284,6 +285,42 @@ TEST_F(LevelBuild, AnUnclaimedCalendarOpensByItselfOncePerStart) {
     frames(1);
     EXPECT_FALSE(shown(panelType::PanelDaily)) << "a second scene build of the same start";
     EXPECT_TRUE(shown(panelType::PanelMain));
+}
+
+// The stored "claimed, waiting" flag stays set until the calendar itself is
+// opened again, so a new date since the claim decides: the calendar opened by
+// itself only on the day of a claim, never on the days after it.
+TEST_F(LevelBuild, TheCalendarOpensByItselfOnEveryNewDateSinceTheClaim) {
+    struct Case {
+        const char* name;
+        int waiting;        // the stored flag
+        const char* claimed; // the stored claim date, "" for none
+        bool opens;
+    };
+    const Case cases[] = {
+        {"never claimed", 0, "", true},
+        {"claimed yesterday", 1, "2026:12:22", true},
+        {"claimed today", 1, "2026:12:23", false},
+        {"claimed tomorrow (the clock went back)", 1, "2026:12:24", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eventLoadLevel::calendarOffered = false;
+        w().setClock(std::make_unique<engine::ManualClock>(engine::DateTime::fromParts(2026, 12, 23, 9, 30)));
+        store->setInt("isFinishWaitTimeDaily", c.waiting);
+        store->setString("timeDailySave", c.claimed);
+        auto* again = inactive(std::string("loader ") + c.name)->addComponent<eventLoadLevel>();
+        again->allLevel = 3;
+        again->allLevelBonus = 1;
+        again->posLevel = levels;
+        again->Player = playerObject;
+        again->gameObject().setActive(true);
+        frames(1);
+        EXPECT_EQ(shown(panelType::PanelDaily), c.opens);
+        panels->showHidePanel(panelType::PanelMain);
+        w().destroy(&again->gameObject());
+        frames(1);
+    }
 }
 
 TEST_F(LevelBuild, TheFirstBuildGoesStraightToTheMainScreen) {
