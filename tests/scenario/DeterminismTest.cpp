@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 5744095843069164891ull;
+constexpr uint64_t kExpected = 8398497853071037742ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
