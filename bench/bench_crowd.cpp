@@ -34,6 +34,9 @@ void BM_RunFrameCrowdScale(benchmark::State& state) {
     state.counters["candidates"] = static_cast<double>(stats.candidatePairs);
 }
 BENCHMARK(BM_RunFrameCrowdScale)->Arg(150)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same frames a fixed number of times, for instruction counts that repeat
+// from run to run (valgrind --tool=callgrind, scripts/bench-instructions).
+BENCHMARK(BM_RunFrameCrowdScale)->Name("BM_RunFrameCrowdScaleCounted")->Arg(1000)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 // The same frame's draw lists, as the renderer builds them before any GL call:
 // batched meshes, shadows, particles and the interface's items (no window).

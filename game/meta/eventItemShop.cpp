@@ -1,16 +1,13 @@
 #include "game/meta/eventItemShop.h"
 
-#include "engine/core/Log.h"
-#include "engine/core/World.h"
 #include "engine/store/Prefs.h"
 #include "game/combat/playerManager.h"
 #include "game/core/PanelHelpers.h"
 #include "game/core/Profile.h"
 #include "game/core/Wallet.h"
 #include "game/core/infoPlayer.h"
-#include "game/meta/eventShopManager.h"
+#include "game/meta/ShopEvents.h"
 #include "game/meta/menuProductShop.h"
-#include "game/run/eventPanelGame.h"
 
 void eventItemShop::describe(engine::TypeBuilder<eventItemShop>& t) {
     t.field("priceItem", &eventItemShop::priceItem)
@@ -61,14 +58,13 @@ void eventItemShop::wear(int wornId) {
         profile::set(infoPlayer::hatSelect, wornId);
         if (playerManager* p = playerManager::instance.get()) p->updateHat(wornId);
     }
-    if (eventShopManager* shop = eventShopManager::instance.get()) shop->idProductSelect = wornId;
+    shopEvents::worn(typeItem, wornId);
 }
 
 void eventItemShop::grantItem() {
     if (menuProductShop* catalogue = menuProductShop::instance.get()) {
         catalogue->grant(typeItem, id);
-        if (eventShopManager* shop = eventShopManager::instance.get())
-            shop->listProductOpen = &catalogue->openListOf(typeItem);
+        shopEvents::granted(typeItem);
     }
     wear(id);
     showDetail();
@@ -81,7 +77,7 @@ void eventItemShop::eventBuyWithCoint() {
     grantItem();
     show(buttonBuy, false);
     show(btnRemove, true);
-    if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
+    shopEvents::cardsChanged();
     wallet::credit(-priceItem);
 }
 
@@ -100,7 +96,7 @@ void eventItemShop::CompleteMethod(bool completed, std::string advertiser) {
         grantItem();
         show(buttonBuy, false);
         show(btnRemove, true);
-        if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
+        shopEvents::cardsChanged();
     }
 }
 
@@ -114,20 +110,15 @@ void eventItemShop::updateCountVideo(int allVideo) {
     if (auto* t = txtBuyWithVideo.get()) t->text = std::to_string(countVideoNow) + " / " + std::to_string(allVideo);
 }
 
-void eventItemShop::updateItem(int state) {
-    eventShopManager* shop = eventShopManager::instance.get();
-    auto* bg = bgItem.get();
+void eventItemShop::updateItem(int state, const engine::SpriteName& background) {
+    if (auto* bg = bgItem.get()) bg->sprite = background;
     switch (state) {
-    case 1:
-        if (bg && shop) bg->sprite = shop->sprBgLock;
-        break;
+    case 1: break;
     case 2:
-        if (bg && shop) bg->sprite = shop->sprBgOpen;
         show(btnUse, true);
         show(btnRemove, false);
         break;
     case 3:
-        if (bg && shop) bg->sprite = shop->sprBgSelecet;
         show(buttonBuy, false);
         show(btnRemove, true);
         show(btnUse, false);
@@ -140,28 +131,22 @@ void eventItemShop::eventSelect() {
     panelHelpers::click();
     wear(id);
     showDetail();
-    if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
+    shopEvents::cardsChanged();
 }
 
 void eventItemShop::eventRemove() {
     panelHelpers::click();
     wear(0);
     detailRemove();
-    if (eventShopManager* shop = eventShopManager::instance.get()) shop->updateItemShop();
+    shopEvents::cardsChanged();
 }
 
 void eventItemShop::showDetail() {
     panelHelpers::click();
-    eventShopManager* shop = eventShopManager::instance.get();
-    if (!shop) return;
-    if (typeItem == typeShop::Skin) shop->showDetailSkin(id);
-    else if (typeItem == typeShop::Hat) shop->showDetailHat(id);
+    shopEvents::previewed(typeItem, id);
 }
 
 void eventItemShop::detailRemove() {
     panelHelpers::click();
-    eventShopManager* shop = eventShopManager::instance.get();
-    if (!shop) return;
-    if (typeItem == typeShop::Skin) shop->showDetailSkin(0);
-    else if (typeItem == typeShop::Hat) shop->showDetailHat(0);
+    shopEvents::previewed(typeItem, 0);
 }

@@ -38,7 +38,8 @@ public:
     void eventRemove();
     void CompleteMethod(bool completed, std::string advertiser);
     void updateCountVideo(int allVideo);
-    void updateItem(int state);
+    // Shows state 1 (not owned), 2 (owned) or 3 (worn) on the given background.
+    void updateItem(int state, const engine::SpriteName& background);
     void showDetail();
     void detailRemove();
 

@@ -10,6 +10,7 @@
 #include "game/combat/playerManager.h"
 #include "game/core/SoundManager.h"
 #include "game/core/infoPlayer.h"
+#include "game/meta/ShopEvents.h"
 #include "game/meta/eventItemShop.h"
 #include "game/meta/menuProductShop.h"
 #include "game/run/RunEvents.h"
@@ -47,9 +48,26 @@ void eventShopManager::awake() {
     engine::listenAsHolder(runEvents::mainScreenCovered, instance, this, [](eventShopManager& shop, bool& covered) {
         if (shop.gameObject().activeInHierarchy()) covered = true;
     });
+    // The cards tell; the panel keeps the lists and the preview.
+    engine::listenAsHolder(shopEvents::granted, instance, this, [](eventShopManager& shop, typeShop type) {
+        if (menuProductShop* catalogue = menuProductShop::instance.get()) shop.listProductOpen = &catalogue->openListOf(type);
+    });
+    engine::listenAsHolder(shopEvents::worn, instance, this,
+                           [](eventShopManager& shop, typeShop, int id) { shop.idProductSelect = id; });
+    engine::listenAsHolder(shopEvents::previewed, instance, this, [](eventShopManager& shop, typeShop type, int id) {
+        if (type == typeShop::Skin) shop.showDetailSkin(id);
+        else if (type == typeShop::Hat) shop.showDetailHat(id);
+    });
+    engine::listenAsHolder(shopEvents::cardsChanged, instance, this, [](eventShopManager& shop) { shop.updateItemShop(); });
 }
 
-void eventShopManager::onDestroy() { runEvents::mainScreenCovered.removeOwner(this); }
+void eventShopManager::onDestroy() {
+    runEvents::mainScreenCovered.removeOwner(this);
+    shopEvents::granted.removeOwner(this);
+    shopEvents::worn.removeOwner(this);
+    shopEvents::previewed.removeOwner(this);
+    shopEvents::cardsChanged.removeOwner(this);
+}
 
 void eventShopManager::onEnable() {
     engine::claimInstance(instance, this);
@@ -180,7 +198,8 @@ void eventShopManager::updateItemShop() {
         if (o.isPendingDestroy()) continue;
         eventItemShop* c = o.getComponent<eventItemShop>();
         if (!c) continue;
-        c->updateItem(c->id == idProductSelect ? 3 : isOpen(c->id) ? 2 : 1);
+        const int state = c->id == idProductSelect ? 3 : isOpen(c->id) ? 2 : 1;
+        c->updateItem(state, state == 3 ? sprBgSelecet : state == 2 ? sprBgOpen : sprBgLock);
     }
 }
 
