@@ -201,19 +201,6 @@ void PhysicsSystem::integrateBodies(float dt) {
     }
 }
 
-PhysicsSystem::Pose PhysicsSystem::poseOf(const Transform& t) {
-    Pose pose;
-    pose.position = t.localPosition();
-    pose.rotation = t.localRotation();
-    pose.scale = t.localScale();
-    for (const Transform* a = t.parent(); a; a = a->parent()) {
-        pose.position = a->localPosition() + a->localRotation() * (a->localScale() * pose.position);
-        pose.rotation = a->localRotation() * pose.rotation;
-        pose.scale = a->localScale() * pose.scale;
-    }
-    return pose;
-}
-
 PhysicsSystem::Chain PhysicsSystem::chainOf(const Transform& t) const {
     Chain chain;
     for (const Transform* a = &t; a; a = a->parent()) {
@@ -249,7 +236,8 @@ void PhysicsSystem::refreshProxies() {
             base = m_cachedChain;
         }
         Rigidbody* body = p.body;
-        if (rechain || !p.built) {
+        const bool wasBuilt = p.seenBuilds != 0;
+        if (rechain || !wasBuilt) {
             Rigidbody* own = bodyOf(&c->gameObject());
             body = own ? own : base.body;
         }
@@ -260,29 +248,16 @@ void PhysicsSystem::refreshProxies() {
             if (p.inStatics) m_staticsDirty = true;
         }
         const Vec4 dims = c->dimensions();
-        const bool wasBuilt = p.built;
-        const bool moved = !p.built || std::max(base.stamp, t.poseStamp()) > p.builtAt;
-        bool rebuilt = false;
-        if (moved || c->center != p.builtCenter || dims != p.builtDimensions) {
-            Pose pose;
-            if (parent) {
-                if (!m_cachedPosed) {
-                    m_cachedParentPose = poseOf(*parent);
-                    m_cachedPosed = true;
-                }
-                pose = m_cachedParentPose;
+        if (c->stale(std::max(base.stamp, t.poseStamp()), dims)) {
+            if (parent && !m_cachedPosed) {
+                m_cachedParentPose = Collider::chainPose(*parent);
+                m_cachedPosed = true;
             }
-            const Vec3 position = pose.position + pose.rotation * (pose.scale * t.localPosition());
-            const Quat rotation = pose.rotation * t.localRotation();
-            const Vec3 scale = pose.scale * t.localScale();
-            p.shape = c->shapeAt(position, rotation, scale);
-            p.bounds = p.shape.bounds();
-            p.builtAt = now;
-            p.builtCenter = c->center;
-            p.builtDimensions = dims;
-            p.built = true;
-            rebuilt = true;
+            c->rebuild(parent ? m_cachedParentPose : Collider::Pose{}, now, dims);
         }
+        // Built again since this step last looked, here or by a query.
+        const bool rebuilt = c->m_builds != p.seenBuilds;
+        p.seenBuilds = c->m_builds;
         // Normally unregistered when switched off; this also covers changes
         // made while a template is still being built.
         p.valid = c->isActiveAndEnabled() && !pending;
@@ -325,7 +300,7 @@ void PhysicsSystem::refreshSap() {
     }
     for (auto& e : m_sap) {
         const Proxy& p = m_proxies[e.proxy];
-        const Bounds& b = p.bounds;
+        const Bounds& b = p.collider->m_bounds;
         e.minX = b.min.x;
         e.maxX = b.max.x;
         e.minY = b.min.y;
@@ -362,7 +337,7 @@ void PhysicsSystem::rebuildStatics() {
         }
     }
     auto less = [&](uint32_t x, uint32_t y) {
-        const float a = m_proxies[x].bounds.min.z, b = m_proxies[y].bounds.min.z;
+        const float a = m_proxies[x].collider->m_bounds.min.z, b = m_proxies[y].collider->m_bounds.min.z;
         return a < b || (a == b && x < y);
     };
     for (size_t i = 1; i < m_staticOrder.size(); ++i) {
@@ -380,9 +355,10 @@ void PhysicsSystem::rebuildStatics() {
     if (m_staticOrder.empty()) return;
     // Lanes about as wide as a static collider, at most kMaxLanes of them.
     constexpr int kMaxLanes = 64;
-    float x0 = m_proxies[m_staticOrder[0]].bounds.min.x, x1 = m_proxies[m_staticOrder[0]].bounds.max.x, widths = 0;
+    const Bounds& first = m_proxies[m_staticOrder[0]].collider->m_bounds;
+    float x0 = first.min.x, x1 = first.max.x, widths = 0;
     for (uint32_t slot : m_staticOrder) {
-        const Bounds& b = m_proxies[slot].bounds;
+        const Bounds& b = m_proxies[slot].collider->m_bounds;
         x0 = std::min(x0, b.min.x);
         x1 = std::max(x1, b.max.x);
         widths += b.max.x - b.min.x;
@@ -398,7 +374,7 @@ void PhysicsSystem::rebuildStatics() {
     m_laneReach.assign(lanes, 0.0f);
     m_laneCursor.resize(lanes);
     for (uint32_t slot : m_staticOrder) {
-        const Bounds& b = m_proxies[slot].bounds;
+        const Bounds& b = m_proxies[slot].collider->m_bounds;
         for (int l = laneOf(b.min.x), hi = laneOf(b.max.x); l <= hi; ++l) ++m_laneStart[static_cast<size_t>(l) + 1];
     }
     for (size_t l = 0; l < lanes; ++l) m_laneStart[l + 1] += m_laneStart[l];
@@ -406,7 +382,7 @@ void PhysicsSystem::rebuildStatics() {
     std::vector<uint32_t>& fill = m_laneCursor; // reused: the next free place of each lane
     std::copy(m_laneStart.begin(), m_laneStart.end() - 1, fill.begin());
     for (uint32_t slot : m_staticOrder) {
-        const Bounds& b = m_proxies[slot].bounds;
+        const Bounds& b = m_proxies[slot].collider->m_bounds;
         const int lo = laneOf(b.min.x);
         const uint8_t layer = m_proxies[slot].layer;
         const SapEntry e{b.min.z,      b.max.z, b.min.x, b.max.x, b.min.y, b.max.y, slot, static_cast<uint32_t>(lo),
@@ -495,7 +471,7 @@ void PhysicsSystem::sweep() {
         const Proxy& B = m_proxies[f.proxy];
         if (A.body && A.body == B.body) return; // parts of one body never touch each other
         ++narrow;
-        if (!WorldShape::overlap(A.shape, B.shape)) return;
+        if (!WorldShape::overlap(A.collider->m_shape, B.collider->m_shape)) return;
         const bool trigger = A.trigger || B.trigger;
         const uint64_t key = pairKey(e.proxy, f.proxy, trigger);
         if (!tableInsert(m_pairs[cur], m_pairCount[cur], key)) return;

@@ -7,12 +7,12 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Subsystem.h"
 #include "engine/physics/Bounds.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/physics/WorldShape.h"
 
 namespace engine {
 
-class Collider;
 class GameObject;
 class Rigidbody;
 class Transform;
@@ -92,14 +92,10 @@ private:
     struct Proxy {
         Collider* collider = nullptr; // null: a free slot
         uint64_t serial = 0;          // order of enabling, for a stable delivery order
-        WorldShape shape;
-        Bounds bounds;
         Rigidbody* body = nullptr;    // the owning body, or null for a static collider
-        // When and from what the shape was built; most colliders never move.
-        uint64_t builtAt = 0; // the transforms' pose counter then
-        Vec3 builtCenter{0.0f};
-        Vec4 builtDimensions{0.0f};
-        bool built = false;
+        // The collider's shape count when last read: the shape itself is the
+        // collider's own cache (queries and this step share it).
+        uint32_t seenBuilds = 0;
         bool trigger = false;
         uint8_t layer = 0;
         bool valid = false;
@@ -119,11 +115,6 @@ private:
         uint64_t first, second; // serials, lower first
         Ref<Collider> a, b;
         bool trigger;
-    };
-    struct Pose {
-        Vec3 position{0.0f};
-        Quat rotation{1, 0, 0, 0};
-        Vec3 scale{1.0f};
     };
     // What a transform's chain (itself and its parents) says about a collider below it.
     struct Chain {
@@ -147,7 +138,6 @@ private:
     void sweepBodies(Test& test);
     void deliver();
     void deliverTo(Collider& self, const Ref<Collider>& other, bool trigger);
-    static Pose poseOf(const Transform& t);
     Chain chainOf(const Transform& t) const;
     int laneOf(float x) const;
     Rigidbody* bodyOf(const GameObject* o) const;
@@ -197,7 +187,7 @@ private:
     const Transform* m_cachedParent = nullptr;
     Chain m_cachedChain;
     bool m_cachedPosed = false;
-    Pose m_cachedParentPose;
+    Collider::Pose m_cachedParentPose;
     Stats m_stats;
 };
 

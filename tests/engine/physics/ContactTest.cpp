@@ -350,6 +350,25 @@ TEST_P(SettledStatic, IsMetWhereItStandsAfterAChange) {
     EXPECT_EQ(take(), (Lines{"wall solid mover", "mover solid wall"}));
 }
 
+// The step and the queries share the collider's one shape: a question asked
+// between the change and the step builds it, and the step must still see
+// that the wall moved (its lanes are built again).
+TEST_P(SettledStatic, IsMetWhereItStandsWhenAskedBeforeTheStep) {
+    GameObject* grandparent = world.createObject("grandparent");
+    GameObject* parent = world.createObject("parent", &grandparent->transform());
+    GameObject* wall = object("wall", {0, 0, 10}, &parent->transform());
+    engine::BoxCollider* wallBox = box(wall);
+    GameObject* mover = object("mover", GetParam().moverAt);
+    sphere(mover, 0.25f);
+    body(mover);
+    step(5);
+    ASSERT_TRUE(take().empty()) << "far apart";
+    GetParam().change(*grandparent, *wall, *wallBox);
+    (void)wallBox->bounds();
+    step();
+    EXPECT_EQ(take(), (Lines{"wall solid mover", "mover solid wall"}));
+}
+
 // A collider's own shape is kept between questions: after any of the
 // changes it must be the shape built afresh from the transforms.
 TEST_P(SettledStatic, AskedAgainGivesTheShapeAfterTheChange) {
@@ -363,8 +382,11 @@ TEST_P(SettledStatic, AskedAgainGivesTheShapeAfterTheChange) {
     const engine::Bounds fresh = wallBox->shapeAt(t.position(), t.rotation(), t.lossyScale()).bounds();
     const engine::Bounds asked = wallBox->bounds();
     EXPECT_FALSE(asked.min == before.min && asked.max == before.max) << "the change moves the wall";
-    EXPECT_EQ(asked.min, fresh.min);
-    EXPECT_EQ(asked.max, fresh.max);
+    // The world matrix and the chain's composed pose round differently.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(asked.min[i], fresh.min[i], 1e-5f) << i;
+        EXPECT_NEAR(asked.max[i], fresh.max[i], 1e-5f) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
