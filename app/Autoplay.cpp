@@ -31,13 +31,8 @@
 #include "game/meta/eventUpgrade.h"
 #include "game/run/Drag.h"
 #include "game/run/GameManager.h"
-#include "game/run/cointBonus.h"
-#include "game/run/eventKey.h"
 #include "game/run/eventLoadLevel.h"
-#include "game/run/eventObstacles.h"
 #include "game/run/eventPanelGame.h"
-#include "game/run/giftBox.h"
-#include "game/run/obsBearTrap.h"
 #include "game/run/onTriggerButton.h"
 #include "game/run/trackPiece.h"
 #include "game/ui/eventPanelGamePlay.h"
@@ -120,19 +115,33 @@ struct TrackAhead {
         wanted.clear();
         pickups.clear();
         allies.clear();
-        auto add = [&](engine::Component* c, std::vector<engine::Ref<engine::Collider>>& to) {
-            for (engine::Collider* col : c->gameObject().getComponents<engine::Collider>()) to.emplace_back(col);
-        };
-        for (auto* h : w.findObjectsOfType<eventObstacles>(true)) add(h, danger);
-        for (auto* t : w.findObjectsOfType<obsBearTrap>(true)) add(t, danger);
-        dooming.assign(danger.size(), false);
-        for (auto* b : w.findObjectsOfType<onTriggerButton>(true)) {
-            add(b, b->type == typeButtonObs::Door ? wanted : danger);
-            dooming.resize(danger.size(), b->type == typeButtonObs::MobileDoor);
+        dooming.clear();
+        // By the kind each piece's prefab gives it: a pickup's colliders are
+        // to take, a hazard's or a machine's to keep out of, except the part
+        // that only senses the crowd coming and the buttons, whose own type
+        // says whether stepping on one opens the way (a door) or springs a trap.
+        for (trackPiece* piece : w.findObjectsOfType<trackPiece>(true)) {
+            if (piece->kind == trackPieceKind::Pad) continue;
+            for (engine::Collider* col : piece->gameObject().getComponentsInChildren<engine::Collider>(true)) {
+                engine::GameObject& o = col->gameObject();
+                if (trackPiece::of(o) != piece) continue; // a piece within the piece answers for itself
+                if (piece->kind == trackPieceKind::Pickup) {
+                    pickups.emplace_back(col);
+                } else if (piece->isSensor(o)) {
+                    continue;
+                } else if (auto* b = o.getComponent<onTriggerButton>()) {
+                    if (b->type == typeButtonObs::Door) {
+                        wanted.emplace_back(col);
+                    } else {
+                        danger.emplace_back(col);
+                        dooming.push_back(b->type == typeButtonObs::MobileDoor);
+                    }
+                } else {
+                    danger.emplace_back(col);
+                    dooming.push_back(false);
+                }
+            }
         }
-        for (auto* k : w.findObjectsOfType<eventKey>(true)) add(k, pickups);
-        for (auto* g : w.findObjectsOfType<giftBox>(true)) add(g, pickups);
-        for (auto* c : w.findObjectsOfType<cointBonus>(true)) add(c, pickups);
         for (auto* a : w.findObjectsOfType<allyPlayer>(true)) allies.emplace_back(a);
     }
 

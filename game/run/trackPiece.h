@@ -4,6 +4,7 @@
 #include "engine/content/TypeInfo.h"
 #include "engine/core/Component.h"
 #include "engine/core/EnumNames.h"
+#include "engine/core/Ref.h"
 
 // What a piece of the track is, for whoever reads the track without playing
 // it (the bot, the level table, the content checks): said once on the
@@ -26,9 +27,16 @@ static_assert(engine::enumIsDense(kTrackPieceKindNames));
 class trackPiece : public engine::Component {
 public:
     trackPieceKind kind = trackPieceKind::Hazard;
+    // The part that only notices the crowd coming and sets the machine off
+    // (a rolling ball's start line): it harms no one. Null when none.
+    engine::Ref<engine::GameObject> sensor;
+
+    bool isSensor(const engine::GameObject& o) const { return sensor.get() == &o; }
 
     // The piece `o` belongs to: the nearest trackPiece at or above it; null off the track.
     static trackPiece* of(engine::GameObject& o);
 
-    static void describe(engine::TypeBuilder<trackPiece>& t) { t.field("kind", &trackPiece::kind); }
+    static void describe(engine::TypeBuilder<trackPiece>& t) {
+        t.field("kind", &trackPiece::kind).field("sensor", &trackPiece::sensor);
+    }
 };
