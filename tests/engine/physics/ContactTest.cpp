@@ -401,6 +401,24 @@ INSTANTIATE_TEST_SUITE_P(
                     [](GameObject& g, GameObject&, engine::BoxCollider&) { g.transform().setLocalScale({1, 1, 0.05f}); }},
         SettledCase{"Resized", {0, 0, 0}, [](GameObject&, GameObject&, engine::BoxCollider& b) { b.size = {1, 1, 20}; }},
         SettledCase{"CentreMoved", {0, 0, 0}, [](GameObject&, GameObject&, engine::BoxCollider& b) { b.center = {0, 0, -9.6f}; }},
+        // Every other way a pose is written: through the parent, turned in
+        // place (about the parent's origin), aimed, nudged, and carried by a
+        // new parent taken with the wall's place kept.
+        SettledCase{"TurnedByItsParent", {10, 0, 0},
+                    [](GameObject&, GameObject& w, engine::BoxCollider&) { w.transform().parent()->rotate({0, 90, 0}); }},
+        SettledCase{"AimedByItsParent", {10, 0, 0},
+                    [](GameObject&, GameObject& w, engine::BoxCollider&) { w.transform().parent()->lookAt({1, 0, 0}); }},
+        SettledCase{"TurnedByALocalRotation", {10, 0, 0},
+                    [](GameObject&, GameObject& w, engine::BoxCollider&) {
+                        w.transform().parent()->setLocalRotation(engine::quatFromEuler({0, 90, 0}));
+                    }},
+        SettledCase{"Nudged", {0, 0, 0}, [](GameObject&, GameObject& w, engine::BoxCollider&) { w.transform().translate({0, 0, -10}); }},
+        SettledCase{"CarriedByANewParent", {0, 0, 0},
+                    [](GameObject& g, GameObject& w, engine::BoxCollider&) {
+                        GameObject* carrier = g.world().createObject("carrier");
+                        w.transform().setParent(&carrier->transform(), true);
+                        carrier->transform().setPosition({0, 0, -10});
+                    }},
         SettledCase{"MovedUnderAnotherParent", {0, 0, 0},
                     [](GameObject& g, GameObject& w, engine::BoxCollider&) {
                         GameObject* near = g.world().createObject("near");
