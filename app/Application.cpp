@@ -15,6 +15,7 @@
 #include "engine/content/Content.h"
 #include "engine/content/SceneManager.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "game/core/Accessibility.h"
 #include "game/core/CollisionLayers.h"
 #include "engine/core/Log.h"
 #include "engine/core/OwnedFile.h"
@@ -23,6 +24,7 @@
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/Prefs.h"
 #include "engine/input/Input.h"
+#include "engine/ui/KeyMap.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/Screen.h"
 
@@ -152,6 +154,8 @@ bool Application::start(std::string& error) {
     // that frame (a hitch on the desktop the first time a gun fires).
     bank.synthesizeAll();
     if (m_options.palette) infoPalette::forced = static_cast<int>(*m_options.palette);
+    // The player's keys, before any key can arrive.
+    accessibility::applyKeys(*m_world);
     auto& scenes = m_world->system<engine::SceneManager>();
     scenes.setFirstScene(kStartScene);
     scenes.setWaitForParsing(m_options.headless);
@@ -171,6 +175,7 @@ bool Application::start(std::string& error) {
         m_world->system<engine::UiSystem>().clickObserver = [r](const std::string& path, bool clicked) {
             r->click(path, clicked);
         };
+        m_world->system<engine::KeyMap>().captureObserver = [r](const std::string& key) { r->bind(key); };
         m_world->setApplicationObserver([r](engine::World::ApplicationEvent e, bool on) {
             switch (e) {
             case engine::World::ApplicationEvent::Focus: r->focus(on); break;

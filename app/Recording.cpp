@@ -101,6 +101,13 @@ void Recording::click(const std::string& path, bool clicked) {
     push(e);
 }
 
+void Recording::bind(const std::string& key) {
+    if (m_full || m_holding) return;
+    Entry e{Op::Bind};
+    e.text = addText(key);
+    push(e);
+}
+
 void Recording::clock(double seconds) {
     Entry e{Op::Clock};
     e.value = seconds;
@@ -197,6 +204,7 @@ json Recording::toJson() const {
         case Op::Reset: in.push_back(json::array({"reset"})); break;
         case Op::Poses: in.push_back({"poses", e.flag}); break;
         case Op::Hold: in.push_back({"hold", e.flag}); break;
+        case Op::Bind: in.push_back({"bind", m_texts[e.text]}); break;
         }
     }
     flush();
@@ -371,6 +379,10 @@ std::optional<Recording> Recording::fromJson(const json& j, const std::string& f
             if ((!args(1) && !args(2)) || !e[1].is_string() || (args(2) && !e[2].is_boolean()))
                 return bad(at, "\"click\" takes a path (and false when it did not click)");
             r.click(e[1].get<std::string>(), args(1) || e[2].get<bool>());
+        } else if (op == "bind") {
+            if (!args(1) || !e[1].is_string() || e[1].get<std::string>().size() > 64)
+                return bad(at, "\"bind\" takes the name of the key pressed (\"\" for none)");
+            r.bind(e[1].get<std::string>());
         } else if (op == "clock") {
             if (!args(1) || !finite(e[1]) || num(1) < 0 || num(1) > 3.2e7)
                 return bad(at, "\"clock\" takes the seconds the clock moved on (0 to a year)");

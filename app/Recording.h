@@ -12,7 +12,7 @@
 // A session as it was played: what decided the run (version, content, seed,
 // clock, options, the save it started from), then everything fed to the world
 // from outside, frame by frame: input, application events, clicks from
-// outside the frame's routing, clock moves, the sound switch, and where the
+// outside the frame's routing, clock moves, the sound switch, keys pressed for the key map, and where the
 // report took its snapshots. Played back into the same game it gives the same
 // run (docs/replays.md).
 class Recording {
@@ -36,6 +36,7 @@ public:
         Reset,    // the report dropped what its sources had collected
         Poses,    // flag: parts with only meshes are posed (false: nobody draws)
         Hold,     // flag: the desktop's pause began (its panel shows; no frames until it ends)
+        Bind,     // text: the key pressed while a key was awaited ("": Escape cancelled)
     };
     struct Entry {
         Op op = Op::Frame;
@@ -71,6 +72,7 @@ public:
     void click(const std::string& path, bool clicked);
     void clock(double seconds);
     void sound() { push({Op::Sound}); }
+    void bind(const std::string& key);
     void snapshot(const std::string& label, const nlohmann::ordered_json& extra = nullptr);
     void reset() { push({Op::Reset}); }
     // Fields a driver added to the snapshot just recorded.

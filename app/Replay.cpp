@@ -13,6 +13,7 @@
 #include "engine/input/Input.h"
 #include "engine/store/DataFolder.h"
 #include "engine/store/KeyValueStore.h"
+#include "engine/ui/KeyMap.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/content/Content.h"
@@ -137,6 +138,7 @@ bool ReplayPlayer::feed(const Recording::Entry& e) {
     }
     case Op::Clock: m_app.advanceClock(e.value); break;
     case Op::Sound: soundSwitch::flip(w); break;
+    case Op::Bind: w.system<engine::KeyMap>().capture(m_recording.text(e.text)); break;
     case Op::Snapshot: {
         json s = Snapshot::take(m_app, m_recording.text(e.text));
         if (e.id >= 0) {

@@ -107,6 +107,12 @@ std::optional<Script> Script::parse(const std::string& text, const std::string& 
             if (!v.is_string() || !engine::gameKeyFromName(v.get<std::string>(), k))
                 return bad("\"" + key + "\" needs a key name (" + engine::gameKeyNames() + ")");
             s.text = v.get<std::string>();
+        } else if (key == "press") {
+            // A keyboard key by its own name ("W", "Space", "Return"), through the player's key map.
+            s.kind = K::Press;
+            if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > 32)
+                return bad("\"press\" needs a keyboard key's name (\"W\", \"Space\", \"Return\", \"Escape\")");
+            s.text = v.get<std::string>();
         } else {
             return bad("unknown step \"" + key + "\"");
         }
@@ -127,6 +133,6 @@ std::optional<Script> Script::load(const std::string& file, std::string& error) 
 std::string Script::describe(const ScriptStep& s) {
     static const char* names[] = {"wait", "pointerDown", "pointerMove", "pointerUp", "drag", "click",
                                   "advanceClock", "focus", "pause", "quit", "dump", "screenshot", "scroll",
-                                  "key", "keyDown", "keyUp", "skip"};
+                                  "key", "keyDown", "keyUp", "skip", "press"};
     return "step " + std::to_string(s.index) + " (" + names[static_cast<int>(s.kind)] + ")";
 }

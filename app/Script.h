@@ -8,14 +8,14 @@
 struct ScriptStep {
     enum class Kind {
         Wait, PointerDown, PointerMove, PointerUp, Drag, Click, AdvanceClock, Focus, Pause, Quit, Dump, Screenshot, Scroll,
-        Key, KeyDown, KeyUp, Skip
+        Key, KeyDown, KeyUp, Skip, Press
     };
     Kind kind = Kind::Wait;
     double seconds = 0;         // wait, skip, drag, advanceClock; scroll: wheel notches
     float x = 0, y = 0;         // pointer steps; drag start
     float toX = 0, toY = 0;     // drag end
     bool flag = false;          // focus, pause
-    std::string text;           // click path, dump label, screenshot file, key name
+    std::string text;           // click path, dump label, screenshot file, key name (press: the keyboard's)
     size_t index = 0;           // position in the script, for messages
 };
 

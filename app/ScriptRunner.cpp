@@ -8,10 +8,13 @@
 
 #include "app/Application.h"
 #include "app/EngineBridge.h"
+#include "app/Recording.h"
 #include "app/Snapshot.h"
+#include "app/SoundSwitch.h"
 #include "engine/core/Clock.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/KeyMap.h"
 #include "engine/ui/KeyRouting.h"
 
 using json = nlohmann::ordered_json;
@@ -80,6 +83,23 @@ bool ScriptRunner::runStep(const ScriptStep& s, bool& stop) {
             engine::routeKey(w, m_pad, k, false);
         }
         if (s.kind == K::KeyUp) engine::routeKey(w, m_pad, k, false);
+        return true;
+    }
+    case K::Press: {
+        auto& keys = w.system<engine::KeyMap>();
+        if (s.text == "Escape") {
+            // Always back, as in a window; while a key is awaited it cancels the wait.
+            if (keys.capturing()) keys.capture("");
+            else engine::routeKey(w, m_pad, engine::GameKey::Escape, true);
+            return true;
+        }
+        for (bool down : {true, false}) {
+            if (engine::routeNamedKey(w, m_pad, s.text, down, false) == engine::KeyAction::Sound && down) {
+                if (Recording* r = m_app.recording()) r->sound();
+                soundSwitch::flip(w);
+            }
+            if (down) frame();
+        }
         return true;
     }
     case K::Focus: w.sendApplicationFocus(s.flag); return true;

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/PauseControl.h"
 #include "engine/platform/Window.h"
+#include "engine/ui/KeyMap.h"
 #include "engine/ui/KeyRouting.h"
 
 namespace engine {
@@ -209,29 +210,24 @@ void EventPump::handle(const SDL_Event& e) {
         if (e.key.repeat) break;
         const bool down = e.type == SDL_KEYDOWN;
         const bool shift = (e.key.keysym.mod & KMOD_SHIFT) != 0;
-        switch (e.key.keysym.scancode) {
-        case SDL_SCANCODE_SPACE: routeKey(m_world, m_pad, GameKey::Space, down); break;
-        case SDL_SCANCODE_UP: routeKey(m_world, m_pad, GameKey::Up, down); break;
-        case SDL_SCANCODE_DOWN: routeKey(m_world, m_pad, GameKey::Down, down); break;
-        case SDL_SCANCODE_LEFT: routeKey(m_world, m_pad, GameKey::Left, down); break;
-        case SDL_SCANCODE_RIGHT: routeKey(m_world, m_pad, GameKey::Right, down); break;
-        case SDL_SCANCODE_A: routeKey(m_world, m_pad, GameKey::SteerLeft, down); break;
-        case SDL_SCANCODE_D: routeKey(m_world, m_pad, GameKey::SteerRight, down); break;
-        case SDL_SCANCODE_TAB: routeKey(m_world, m_pad, shift ? GameKey::ShiftTab : GameKey::Tab, down); break;
-        case SDL_SCANCODE_RETURN:
-        case SDL_SCANCODE_KP_ENTER: routeKey(m_world, m_pad, GameKey::Enter, down); break;
-        case SDL_SCANCODE_ESCAPE:
-        case SDL_SCANCODE_AC_BACK:
-            if (down) changingPause([](PauseControl& p) { p.back(); });
+        const SDL_Scancode code = e.key.keysym.scancode;
+        KeyMap& keys = m_world.system<KeyMap>();
+        if (code == SDL_SCANCODE_ESCAPE || code == SDL_SCANCODE_AC_BACK) {
+            // Escape is always back, and while a key is awaited it only cancels the wait.
+            if (!down) break;
+            if (keys.capturing() && !paused()) keys.capture("");
+            else changingPause([](PauseControl& p) { p.back(); });
             break;
-        case SDL_SCANCODE_M:
-            if (down && onMute) onMute();
-            break;
-        case SDL_SCANCODE_F3:
+        }
+        if (code == SDL_SCANCODE_F3) {
             if (down && onStats) onStats();
             break;
-        default: break;
         }
+        // The keypad's Enter is Return's twin, whatever Return was put on.
+        const char* name = code == SDL_SCANCODE_KP_ENTER ? "Return" : SDL_GetScancodeName(code);
+        if (!name || !*name) break;
+        if (keys.capturing() && paused() && down) break;
+        if (routeNamedKey(m_world, m_pad, name, down, shift) == KeyAction::Sound && down && onMute) onMute();
         break;
     }
     case SDL_CONTROLLERDEVICEADDED:

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/World.h"
+
 namespace engine {
 
 void KeyMap::reset() {
@@ -127,6 +129,18 @@ std::optional<GameKey> KeyMap::routedAs(KeyAction a, bool shift) {
     case KeyAction::Sound: break;
     }
     return std::nullopt;
+}
+
+std::optional<KeyAction> routeNamedKey(World& world, PadControls& pad, const std::string& name, bool down, bool shift) {
+    KeyMap& keys = world.system<KeyMap>();
+    if (keys.capturing() && down) {
+        keys.capture(name);
+        return std::nullopt;
+    }
+    const std::optional<KeyAction> action = keys.actionOf(name);
+    if (!action) return std::nullopt;
+    if (const std::optional<GameKey> k = KeyMap::routedAs(*action, shift)) routeKey(world, pad, *k, down);
+    return action;
 }
 
 } // namespace engine

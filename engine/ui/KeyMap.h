@@ -82,4 +82,10 @@ private:
     std::function<void(const std::string&)> m_capture;
 };
 
+// A keyboard key by its name, as a window names it: a press is taken by a
+// capture that awaits one, else (and every release) routed as its action (routeKey). Returns
+// the action, so the caller can flip the sound on Sound; none for a key no
+// action has. Escape and F3 are the caller's before this.
+std::optional<KeyAction> routeNamedKey(World& world, PadControls& pad, const std::string& name, bool down, bool shift);
+
 } // namespace engine

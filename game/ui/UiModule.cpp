@@ -11,6 +11,7 @@
 #include "game/ui/eventPanelGamePlay.h"
 #include "game/ui/eventPanelLose.h"
 #include "game/ui/eventPanelWin.h"
+#include "game/ui/eventKeys.h"
 #include "game/ui/eventSettings.h"
 #include "game/ui/runAniIconBuild.h"
 
@@ -29,4 +30,6 @@ void UiModule::registerComponents(engine::ComponentRegistry& r) {
     r.add<runAniIconBuild>("runAniIconBuild");
     r.addStruct<rowLanguage>("rowLanguage");
     r.add<eventSettings>("eventSettings");
+    r.addStruct<rowKey>("rowKey");
+    r.add<eventKeys>("eventKeys");
 }

@@ -21,6 +21,16 @@ const std::string kHoldAndWeave = R"([
  {"wait": 20}, {"dump": "on-the-road"}, {"wait": 25}, {"pointerUp": [540, 1500]}, {"wait": 4},
  {"dump": "after"}])";
 
+// Keys chosen in the keys panel: the pressed key is part of the recording.
+const std::string kChooseKeys = R"([
+ {"wait": 5}, {"click": "Canvas/PanelDaily/Frame/BtnClose"}, {"wait": 1},
+ {"click": "Canvas/PanelMain/TopBar/BtnSettings"}, {"wait": 1},
+ {"click": "Canvas/PanelSettings/Frame/Rows/Keys/Btn"}, {"wait": 0.5},
+ {"click": "Canvas/PanelKeys/Frame/Actions/KeyRun"}, {"press": "W"},
+ {"click": "Canvas/PanelKeys/Frame/Actions/KeyLeft"}, {"press": "Escape"}, {"wait": 0.5}, {"dump": "keys"},
+ {"press": "Escape"}, {"press": "Escape"}, {"wait": 0.5},
+ {"pointerDown": [540, 1500]}, {"wait": 50}, {"pointerUp": [540, 1500]}, {"wait": 6}, {"dump": "after"}])";
+
 struct Case {
     const char* name;
     int savedLevel;           // the level index in the save before the run (0: the first)
@@ -75,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"ThirdLevelByTheBot", 2, {"--autoplay", "--levels", "1"}, ""},
                       // The fourth template is a boss's castle: the longest siege.
                       Case{"BossSiege", 3, {"--autoplay", "--levels", "1"}, ""},
-                      Case{"BonusLevel", 4, {"--autoplay", "--levels", "1"}, ""}),
+                      Case{"BonusLevel", 4, {"--autoplay", "--levels", "1"}, ""},
+                      Case{"KeysChosenInTheKeysPanel", 0, {}, kChooseKeys}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct Recordings : ::testing::Test {

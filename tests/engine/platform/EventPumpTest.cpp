@@ -7,6 +7,7 @@
 #include "engine/platform/EventPump.h"
 #include "engine/platform/FrameClock.h"
 #include "engine/platform/Letterbox.h"
+#include "engine/ui/KeyMap.h"
 #include "engine/view/Screen.h"
 #include "SdlEvents.h"
 
@@ -332,3 +333,41 @@ TEST(FrameClock, MeasuredStepsAreClampedToATenthOfASecond) {
 }
 
 } // namespace
+
+// The player's key map decides what a key does; Escape stays back whatever
+// the map, and while a key is awaited the next press is the map's, not the game's.
+TEST_F(Pump, KeysGoThroughThePlayersMapAndACaptureTakesTheNextPress) {
+    KeyMap& keys = world.system<KeyMap>();
+    keys.bind(KeyAction::Run, "W");
+    keys.bind(KeyAction::Sound, "Space");
+    int mutes = 0;
+    pump.onMute = [&] { ++mutes; };
+
+    pump.handle(key(SDL_KEYDOWN, SDL_SCANCODE_SPACE));
+    pump.applyPad(1.0 / 60);
+    frame();
+    EXPECT_EQ(mutes, 1) << "Space is the sound switch now";
+    EXPECT_FALSE(pump.padControls().running());
+    pump.handle(key(SDL_KEYUP, SDL_SCANCODE_SPACE));
+    pump.handle(key(SDL_KEYDOWN, SDL_SCANCODE_W));
+    pump.applyPad(1.0 / 60);
+    frame();
+    EXPECT_TRUE(input.getMouseButton(0)) << "W runs";
+    pump.handle(key(SDL_KEYUP, SDL_SCANCODE_W));
+    pump.applyPad(1.0 / 60);
+    frame();
+    EXPECT_FALSE(input.getMouseButton(0));
+
+    std::vector<std::string> got;
+    keys.beginCapture([&](const std::string& k) { got.push_back(k); });
+    pump.handle(key(SDL_KEYDOWN, SDL_SCANCODE_W));
+    pump.applyPad(1.0 / 60);
+    frame();
+    EXPECT_FALSE(input.getMouseButton(0)) << "the awaited key does not run";
+    pump.handle(key(SDL_KEYUP, SDL_SCANCODE_W));
+    keys.beginCapture([&](const std::string& k) { got.push_back(k); });
+    pump.handle(key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE));
+    pump.handle(key(SDL_KEYDOWN, SDL_SCANCODE_KP_ENTER));
+    EXPECT_EQ(got, (std::vector<std::string>{"W", ""})) << "Escape cancels the wait and is given to nobody";
+    EXPECT_FALSE(keys.capturing());
+}
