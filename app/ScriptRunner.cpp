@@ -28,6 +28,7 @@ engine::Vec2 ScriptRunner::toScreen(float x, float y) const {
 }
 
 void ScriptRunner::frame(bool shown) {
+    m_pad.setSteeringPresses(m_app.world().system<engine::KeyMap>().steeringPresses);
     m_pad.apply(m_app.world().system<engine::Input>(),
                 {static_cast<float>(screenWidth), static_cast<float>(screenHeight)}, kFrameSeconds, false);
     m_app.step(kFrameSeconds);

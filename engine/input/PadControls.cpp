@@ -30,7 +30,7 @@ float PadControls::steering() const {
 
 void PadControls::apply(Input& input, Vec2 screenSize, double dt, bool pointerBusy) {
     if (m_pressing) {
-        if (!running()) {
+        if (!holding()) {
             input.pointerUp(m_at);
             m_pressing = false;
             return;
@@ -44,10 +44,14 @@ void PadControls::apply(Input& input, Vec2 screenSize, double dt, bool pointerBu
         }
         return;
     }
-    if (running() && !pointerBusy) {
+    if (holding() && !pointerBusy) {
         m_at = Vec2(screenSize.x * kPressX, screenSize.y * kPressY);
         input.pointerDown(m_at);
         m_pressing = true;
+        if (!running()) {
+            m_at.x += (steering() < 0 ? -kSteerPressNudge : kSteerPressNudge) * screenSize.x;
+            input.pointerMove(m_at);
+        }
     }
 }
 

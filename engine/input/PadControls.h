@@ -24,6 +24,9 @@ public:
     static constexpr float kPressX = 0.5f, kPressY = 0.78f;
     // Stick and trigger values below this read as rest.
     static constexpr float kDeadZone = 0.25f;
+    // With steering presses on, a press made by steering alone moves this
+    // share of the screen's width at once, so it never reads as a tap.
+    static constexpr float kSteerPressNudge = 0.05f;
 
     void setRun(Run source, bool held);
     void setSteer(Steer source, bool held);
@@ -31,6 +34,9 @@ public:
     void setStick(float x);
     // A trigger from 0 to 1: past the dead zone it holds the run.
     void setTrigger(float value) { setRun(Run::PadTrigger, value > kDeadZone); }
+    // On (tap to run): steering alone holds the pointer too, so keys and the
+    // pad steer a run that no held control keeps going.
+    void setSteeringPresses(bool on) { m_steeringPresses = on; }
 
     bool running() const;
     // -1 to 1.
@@ -51,7 +57,9 @@ private:
     bool m_steer[static_cast<int>(Steer::kCount)] = {};
     float m_stick = 0;
     bool m_pressing = false;
+    bool m_steeringPresses = false;
     Vec2 m_at{0.0f};
+    bool holding() const { return running() || (m_steeringPresses && steering() != 0); }
 };
 
 } // namespace engine

@@ -25,6 +25,7 @@ void EventPump::applyPad(double dt) {
     // The mouse or a finger went down (perhaps still queued for the next frame).
     bool pointerBusy = m_mouseHeld;
     for (const auto& f : m_fingers) pointerBusy = pointerBusy || f.used;
+    m_pad.setSteeringPresses(m_world.system<KeyMap>().steeringPresses);
     m_pad.apply(m_input, Vec2(static_cast<float>(m_box.width), static_cast<float>(m_box.height)), dt, pointerBusy);
 }
 

@@ -12,8 +12,10 @@ void KeyMap::reset() {
     set(KeyAction::Run, {"Space"});
     set(KeyAction::Up, {"Up"});
     set(KeyAction::Down, {"Down"});
-    set(KeyAction::Left, {"Left", "A"});
-    set(KeyAction::Right, {"Right", "D"});
+    set(KeyAction::Left, {"Left"});
+    set(KeyAction::Right, {"Right"});
+    set(KeyAction::SteerLeft, {"A"});
+    set(KeyAction::SteerRight, {"D"});
     set(KeyAction::Press, {"Return"});
     set(KeyAction::Next, {"Tab"});
     set(KeyAction::Sound, {"M"});
@@ -124,6 +126,8 @@ std::optional<GameKey> KeyMap::routedAs(KeyAction a, bool shift) {
     case KeyAction::Down: return GameKey::Down;
     case KeyAction::Left: return GameKey::Left;
     case KeyAction::Right: return GameKey::Right;
+    case KeyAction::SteerLeft: return GameKey::SteerLeft;
+    case KeyAction::SteerRight: return GameKey::SteerRight;
     case KeyAction::Press: return GameKey::Enter;
     case KeyAction::Next: return shift ? GameKey::ShiftTab : GameKey::Tab;
     case KeyAction::Sound: break;

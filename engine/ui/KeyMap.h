@@ -14,11 +14,15 @@ namespace engine {
 class World;
 
 // What the player can put on a key of their own choosing.
-enum class KeyAction { Run, Up, Down, Left, Right, Press, Next, Sound };
+// Left and Right move the focus when it shows and steer otherwise; the steer
+// actions only steer, so they never take the focus in a run.
+enum class KeyAction { Run, Up, Down, Left, Right, SteerLeft, SteerRight, Press, Next, Sound };
 constexpr EnumName<KeyAction> kKeyActionNames[] = {
-    {KeyAction::Run, "run"},     {KeyAction::Up, "up"},       {KeyAction::Down, "down"},
-    {KeyAction::Left, "left"},   {KeyAction::Right, "right"}, {KeyAction::Press, "press"},
-    {KeyAction::Next, "next"},   {KeyAction::Sound, "sound"},
+    {KeyAction::Run, "run"},           {KeyAction::Up, "up"},
+    {KeyAction::Down, "down"},         {KeyAction::Left, "left"},
+    {KeyAction::Right, "right"},       {KeyAction::SteerLeft, "steerLeft"},
+    {KeyAction::SteerRight, "steerRight"}, {KeyAction::Press, "press"},
+    {KeyAction::Next, "next"},         {KeyAction::Sound, "sound"},
 };
 constexpr size_t kKeyActionCount = std::size(kKeyActionNames);
 
@@ -68,6 +72,10 @@ public:
     void capture(const std::string& key);
     void cancelCapture() { m_capture = nullptr; }
     std::function<void(const std::string& key)> captureObserver;
+
+    // Steering keys and the pad's steering hold the pointer by themselves
+    // (the game's tap to run: nothing is held to keep running).
+    bool steeringPresses = false;
 
     // The interface key an action's press routes as (Next with Shift goes
     // back); none for Sound, which is the window's own switch.

@@ -101,6 +101,10 @@ float tweenSeconds(float seconds) {
     return std::min(seconds / 3.0f, 0.1f);
 }
 
-void applyKeys(engine::World& world) { world.system<engine::KeyMap>().setKeys(settings().keys); }
+void applyKeys(engine::World& world) {
+    auto& keys = world.system<engine::KeyMap>();
+    keys.setKeys(settings().keys);
+    keys.steeringPresses = settings().tapToRun;
+}
 
 } // namespace accessibility

@@ -69,7 +69,8 @@ int nextTextSize(int percent);
 // A panel tween's length under reduced motion (a third, at most 0.1 s).
 float tweenSeconds(float seconds);
 
-// Puts the saved key map on the world's keyboard (engine::KeyMap).
+// Puts the saved key map on the world's keyboard (engine::KeyMap), and with
+// tap to run lets steering keys hold the pointer by themselves.
 void applyKeys(engine::World& world);
 
 // Told after a setting changed, with which one. Listen with an owner

@@ -3,6 +3,8 @@
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
+#include "engine/view/Screen.h"
+#include "game/core/Accessibility.h"
 #include "game/core/SoundManager.h"
 #include "game/run/GameManager.h"
 #include "game/run/moveCamera.h"
@@ -17,11 +19,33 @@ void stopRunSound() {
 }
 } // namespace
 
+bool Drag::running(engine::World& world) {
+    if (world.system<engine::Input>().getMouseButton(0)) return true;
+    const Drag* d = instance.get();
+    return d && d->tapRun;
+}
+
+bool Drag::releaseStops() {
+    engine::Input& input = world().system<engine::Input>();
+    if (!input.getMouseButtonUp(0)) return false;
+    if (!accessibility::tapToRun()) return true;
+    const engine::Vec2 moved = input.releasePosition() - input.pressPosition();
+    const engine::Screen* screen = world().findSystem<engine::Screen>();
+    const float slop = kTapSlopWidths * static_cast<float>(screen ? screen->width() : 1080);
+    const bool tap = moved.x * moved.x + moved.y * moved.y <= slop * slop &&
+                     world().time() - m_pressTime <= kTapSeconds + 1e-7;
+    if (!tap) return !tapRun; // a drag's release: the run goes on if a tap began it
+    tapRun = !tapRun;
+    return !tapRun;
+}
+
 void Drag::update() {
+    if (world().system<engine::Input>().getMouseButtonDown(0)) m_pressTime = world().time();
     GameManager* run = GameManager::instancerManager.get();
     if (!run || run->isBattle || !run->isStartGame || run->isEnemyWin) {
         if (auto* body = rb.get()) body->sleep();
         stopRunSound();
+        tapRun = false;
         return;
     }
     if (run->isFlash) {
@@ -43,7 +67,9 @@ void Drag::block() {
 
 void Drag::sidewaysRule() {
     GameManager* run = GameManager::instancerManager.get();
-    diff = world().system<engine::Input>().getAxis("Mouse X") * kAxisToStep;
+    engine::Input& input = world().system<engine::Input>();
+    // A run kept by a tap steers only while a finger drags (a hovering mouse does not).
+    diff = input.getMouseButton(0) ? input.getAxis("Mouse X") * kAxisToStep : 0.0f;
     if (diff < 0) {
         if (!isDragLeft) {
             block();
@@ -90,12 +116,12 @@ void Drag::normalStep() {
         stopRunSound();
         isFinishFlash = false;
     }
-    if (input.getMouseButtonUp(0)) {
+    if (releaseStops()) {
         if (isRun) stopRunSound();
         isRun = false;
         coast();
     }
-    if (input.getMouseButton(0)) {
+    if (input.getMouseButton(0) || tapRun) {
         engine::Tween::killTweensOf(transform());
         if (!isRun)
             if (SoundManager* s = SoundManager::instance.get())
@@ -108,12 +134,12 @@ void Drag::normalStep() {
 
 void Drag::boostStep() {
     engine::Input& input = world().system<engine::Input>();
-    if (input.getMouseButtonUp(0)) {
+    if (releaseStops()) {
         block();
         isRun = false;
         coast();
     }
-    if (input.getMouseButton(0)) {
+    if (input.getMouseButton(0) || tapRun) {
         isRun = true;
         sidewaysRule();
     }

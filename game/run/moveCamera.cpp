@@ -2,6 +2,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "game/run/Drag.h"
 #include "game/run/GameManager.h"
 #include "game/run/cameraController.h"
 
@@ -11,7 +12,7 @@ void moveCamera::describe(engine::TypeBuilder<moveCamera>& t) {
 }
 
 void moveCamera::eventMoveCameraFoward() {
-    if (!world().system<engine::Input>().getMouseButton(0)) return;
+    if (!Drag::running(world())) return;
     GameManager* run = GameManager::instancerManager.get();
     if (!run) return;
     transform().translate(transform().forward() * (run->speedRun * world().deltaTime()));

@@ -2,6 +2,9 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/core/Accessibility.h"
+#include "game/run/Drag.h"
 #include "game/run/GameManager.h"
 #include "game/run/RunEvents.h"
 #include "game/run/eventPanelGame.h"
@@ -30,8 +33,24 @@ bool startGame::covered() {
     return false;
 }
 
+void startGame::showHowToRun() {
+    const int tap = accessibility::tapToRun() ? 1 : 0;
+    if (tap == m_howToRun || transform().childCount() == 0) return;
+    m_howToRun = tap;
+    std::vector<engine::Transform*> open{transform().child(0)};
+    while (!open.empty()) {
+        engine::Transform* t = open.back();
+        open.pop_back();
+        for (size_t i = 0; i < t->childCount(); ++i) open.push_back(t->child(i));
+        if (auto* text = t->gameObject().getComponent<engine::Text>())
+            if (text->textId.name == "hud.holdToRun" || text->textId.name == "hud.tapToRun")
+                text->showText(tap ? "hud.tapToRun" : "hud.holdToRun");
+    }
+}
+
 void startGame::lateUpdate() {
     if (transform().childCount() == 0) return;
+    showHowToRun();
     engine::GameObject& hint = transform().child(0)->gameObject();
     if (covered()) {
         if (hint.activeSelf()) {
@@ -65,7 +84,8 @@ void startGame::releaseStart() {
 }
 
 void startGame::showRepeat() {
-    if (!isShow) return;
+    // A run a tap began goes on after the finger lifts: no hint over it.
+    if (!isShow || Drag::running(world())) return;
     if (GameManager* run = GameManager::instancerManager.get(); run && (run->isBattle || run->isEnemyWin)) return;
     showHint(true);
 }

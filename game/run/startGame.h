@@ -32,4 +32,7 @@ public:
 private:
     void showHint(bool show);
     bool m_hintHeldBack = false; // the hint was showing when a screen covered it
+    // The hint says HOLD TO RUN, or TAP TO RUN under tap to run.
+    void showHowToRun();
+    int m_howToRun = -1; // 1: the hint says tap, 0: hold, -1: not yet set
 };

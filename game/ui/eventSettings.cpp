@@ -88,6 +88,7 @@ void clickSound() {
 void eventSettings::toggleTapToRun() {
     clickSound();
     accessibility::setTapToRun(!accessibility::tapToRun());
+    accessibility::applyKeys(world());
 }
 
 void eventSettings::cyclePalette() {

@@ -108,12 +108,12 @@ TEST_F(AccessibilitySettings, AKeyIsChosenByPressingItAndClashesAndEscapeAreHand
     w().system<engine::KeyMap>().capture(""); // what the window makes of Escape while a key is awaited
     step();
     EXPECT_EQ(shown(kKeys + "Status"), "LEFT keeps its keys.");
-    EXPECT_EQ(shown(kKeys + "Actions/KeyLeft/Key"), "LEFT, A");
+    EXPECT_EQ(shown(kKeys + "Actions/KeyLeft/Key"), "LEFT");
     click(kKeys + "Actions/KeyLeft");
     press("F3");
     EXPECT_EQ(shown(kKeys + "Status"), "F3 cannot be changed.");
     EXPECT_EQ(engine::Prefs::getString(accessibility::key::keyMap),
-              "run=M;up=Up;down=Down;left=Left,A;right=Right,D;press=Return;next=Tab;sound=W");
+              "run=M;up=Up;down=Down;left=Left;right=Right;steerLeft=A;steerRight=D;press=Return;next=Tab;sound=W");
 
     // The next session keeps them; DEFAULTS puts them back.
     app.reset();
@@ -148,7 +148,7 @@ TEST_F(AccessibilitySettings, TheFocusRingReachesEveryNewButton) {
     click(kRows + "Keys/Btn", 0.5);
     std::set<std::string> keys = reachable();
     for (const char* b : {"Actions/KeyRun", "Actions/KeyUp", "Actions/KeyDown", "Actions/KeyLeft", "Actions/KeyRight",
-                          "Actions/KeyPress", "Actions/KeyNext", "Actions/KeySound", "BtnDefaults", "BtnBack"})
+                          "Actions/KeySteerLeft", "Actions/KeySteerRight", "Actions/KeyPress", "Actions/KeyNext", "Actions/KeySound", "BtnDefaults", "BtnBack"})
         EXPECT_TRUE(keys.count(kKeys + b)) << b;
     EXPECT_FALSE(keys.count(kRows + "Keys/Btn")) << "the settings underneath are covered";
 }

@@ -13,8 +13,9 @@ using Keys = std::vector<std::string>;
 TEST(KeyMap, TheDefaultsAreTheKeysTheGameBeganWith) {
     const KeyMap m;
     EXPECT_EQ(m.actionOf("Space"), KeyAction::Run);
-    EXPECT_EQ(m.actionOf("A"), KeyAction::Left);
-    EXPECT_EQ(m.actionOf("D"), KeyAction::Right);
+    EXPECT_EQ(m.actionOf("Left"), KeyAction::Left);
+    EXPECT_EQ(m.actionOf("A"), KeyAction::SteerLeft);
+    EXPECT_EQ(m.actionOf("D"), KeyAction::SteerRight);
     EXPECT_EQ(m.actionOf("Return"), KeyAction::Press);
     EXPECT_EQ(m.actionOf("M"), KeyAction::Sound);
     EXPECT_EQ(m.actionOf("Escape"), std::nullopt) << "Escape is no action's: it is always back";
@@ -30,13 +31,25 @@ struct BindCase {
     Keys theirs;       // the other action's keys after (Swapped)
 };
 
+TEST(KeyMap, AnActionWithTwoKeysGivesOneUpAndKeepsTheOther) {
+    KeyMap m;
+    std::string error;
+    ASSERT_TRUE(m.parse("run=Space,W;up=Up;down=Down;left=Left;right=Right;steerLeft=A;steerRight=D;press=Return;"
+                        "next=Tab;sound=M",
+                        error))
+        << error;
+    const KeyMap::BindResult r = m.bind(KeyAction::Sound, "W");
+    EXPECT_EQ(r.outcome, KeyMap::Outcome::Swapped);
+    EXPECT_EQ(m.keysOf(KeyAction::Run), (Keys{"Space", "M"}));
+    EXPECT_EQ(m.keysOf(KeyAction::Sound), Keys{"W"});
+}
+
 TEST(KeyMap, BindingMovesOrSwapsOrRefuses) {
     using O = KeyMap::Outcome;
     const BindCase cases[] = {
         {"a free key", KeyAction::Run, "W", O::Bound, KeyAction::Run, {"W"}, {}},
         {"another action's only key", KeyAction::Run, "M", O::Swapped, KeyAction::Sound, {"M"}, {"Space"}},
-        {"one of two keys", KeyAction::Run, "A", O::Swapped, KeyAction::Left, {"A"}, {"Left", "Space"}},
-        {"a key of its own among two", KeyAction::Left, "A", O::Bound, KeyAction::Run, {"A"}, {}},
+        {"a steering key", KeyAction::Run, "A", O::Swapped, KeyAction::SteerLeft, {"A"}, {"Space"}},
         {"its only key again", KeyAction::Run, "Space", O::Unchanged, KeyAction::Run, {"Space"}, {}},
         {"Escape", KeyAction::Run, "Escape", O::Refused, KeyAction::Run, {"Space"}, {}},
         {"the frame figures' key", KeyAction::Sound, "F3", O::Refused, KeyAction::Run, {"M"}, {}},
@@ -66,11 +79,12 @@ TEST(KeyMap, TheSavedTextReadsBackAsTheSameMap) {
     ASSERT_TRUE(back.parse(m.text(), error)) << error;
     EXPECT_TRUE(back.sameKeys(m));
     EXPECT_EQ(back.keysOf(KeyAction::Left), Keys{"Left Shift"});
-    EXPECT_EQ(KeyMap().text(), "run=Space;up=Up;down=Down;left=Left,A;right=Right,D;press=Return;next=Tab;sound=M");
+    EXPECT_EQ(KeyMap().text(),
+              "run=Space;up=Up;down=Down;left=Left;right=Right;steerLeft=A;steerRight=D;press=Return;next=Tab;sound=M");
 }
 
 TEST(KeyMap, ATextNoMapWritesIsRefusedWithItsReasonAndChangesNothing) {
-    const std::string rest = ";up=Up;down=Down;left=Left;right=Right;press=Return;next=Tab;sound=M";
+    const std::string rest = ";up=Up;down=Down;left=Left;right=Right;steerLeft=A;steerRight=D;press=Return;next=Tab;sound=M";
     const struct {
         std::string text;
         const char* reason;

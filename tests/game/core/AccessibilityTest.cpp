@@ -105,8 +105,8 @@ TEST_F(Accessibility, DamagedValuesReadAsDefaultsAndTheSavedTextStays) {
         {"a negative palette", -1, 100, "", false},
         {"a size not offered", 0, 130, "", false},
         {"keys that are not a map", 0, 100, "garbage", true},
-        {"Escape put on an action", 0, 100, "run=Escape;up=Up;down=Down;left=Left;right=Right;press=Return;next=Tab;sound=M", true},
-        {"one key on two actions", 0, 100, "run=Up;up=Up;down=Down;left=Left;right=Right;press=Return;next=Tab;sound=M", true},
+        {"Escape put on an action", 0, 100, "run=Escape;up=Up;down=Down;left=Left;right=Right;steerLeft=A;steerRight=D;press=Return;next=Tab;sound=M", true},
+        {"one key on two actions", 0, 100, "run=Up;up=Up;down=Down;left=Left;right=Right;steerLeft=A;steerRight=D;press=Return;next=Tab;sound=M", true},
         {"an action without a key", 0, 100, "run=Space;up=Up", true},
     };
     for (const Damaged& c : cases) {
