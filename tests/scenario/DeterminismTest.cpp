@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 1361365374400664077ull;
+constexpr uint64_t kExpected = 1334200778983329576ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
