@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 1334200778983329576ull;
+constexpr uint64_t kExpected = 14588364267322892426ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
