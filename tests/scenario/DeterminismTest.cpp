@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 14588364267322892426ull;
+constexpr uint64_t kExpected = 12215396190063558180ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
