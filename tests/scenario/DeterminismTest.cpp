@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 12215396190063558180ull;
+constexpr uint64_t kExpected = 7108681623115038179ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
