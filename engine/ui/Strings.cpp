@@ -329,6 +329,7 @@ bool Localization::setLanguage(std::string_view language) {
         for (Text* t : o.getComponents<Text>())
             if (!t->textId.empty()) t->refresh();
     });
+    changed.invoke();
     return true;
 }
 

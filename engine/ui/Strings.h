@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/content/ContentProblem.h"
+#include "engine/core/Action.h"
 #include "engine/core/Subsystem.h"
 
 namespace engine {
@@ -96,6 +97,9 @@ public:
     const std::string& language() const { return m_language; }
     // Grows at every switch, so a cached layout knows it is stale.
     uint32_t version() const { return m_version; }
+    // Told after every switch, once the texts are redrawn; for what keeps a
+    // text outside the interface (a scheduled reminder).
+    Action<> changed;
 
     bool has(std::string_view id) const;
     // The current language's text, else English, else the id itself (logged once).

@@ -8,6 +8,7 @@
 #include "engine/services/LocalAnalyticsService.h"
 #include "engine/services/LocalNotificationService.h"
 #include "engine/services/Services.h"
+#include "engine/ui/Strings.h"
 #include "game/ui/Init.h"
 #include "game/ui/InitNotification.h"
 
@@ -15,8 +16,18 @@ namespace {
 
 using engine::NotificationRecord;
 
-// The first scene's reminder component in a world with a manual clock and
-// services that keep nothing on disk.
+engine::StringTable table(const std::string& language, const std::string& title, const std::string& body) {
+    engine::StringTable t;
+    engine::ContentProblems p;
+    const std::string json = R"({"language": ")" + language + R"(", "name": ")" + language +
+                             R"(", "strings": {"reminder.title": ")" + title + R"(", "reminder.body": ")" + body +
+                             R"(", "other.body": "Other"}})";
+    EXPECT_TRUE(engine::StringTable::parse(language + ".json", json, t, p));
+    return t;
+}
+
+// The first scene's reminder component in a world with a manual clock,
+// services that keep nothing on disk, and an English and a German table.
 struct Reminder : ::testing::Test {
     engine::World world;
     engine::ManualClock* clock = nullptr;
@@ -27,6 +38,10 @@ struct Reminder : ::testing::Test {
         clock = c.get();
         world.setClock(std::move(c));
         services = &world.system<engine::Services>();
+        std::vector<engine::StringTable> tables;
+        tables.push_back(table("en", "Game Title", "Notification body"));
+        tables.push_back(table("de", "Spieltitel", "Mitteilung"));
+        world.system<engine::Localization>().setTables(std::move(tables));
     }
     InitNotification* add(const std::string& name = "InitNotification") {
         auto* n = world.createObject(name)->addComponent<InitNotification>();
@@ -59,11 +74,37 @@ TEST_F(Reminder, LosingFocusSchedulesTheReminderWithTheDefaultTextsOneMinuteAhea
 
 TEST_F(Reminder, TheSceneSetsTextsAndMinutes) {
     auto* n = add();
-    n->gameTitle = "Banner Road";
-    n->notificationBody = "Your crowd is waiting";
+    n->bodyId = {"other.body"};
     n->minute = 5;
     world.sendApplicationFocus(false);
-    EXPECT_EQ(describe(records()), (std::vector<std::string>{"schedule Banner Road / Your crowd is waiting / 300"}));
+    EXPECT_EQ(describe(records()), (std::vector<std::string>{"schedule Game Title / Other / 300"}));
+}
+
+TEST_F(Reminder, TextsComeInTheLanguageShownAndFollowASwitchWhilePending) {
+    add();
+    auto& loc = world.system<engine::Localization>();
+    ASSERT_TRUE(loc.setLanguage("de"));
+    EXPECT_TRUE(records().empty()); // nothing pending: nothing to schedule again
+    world.sendApplicationFocus(false);
+    EXPECT_EQ(describe(records()), (std::vector<std::string>{"schedule Spieltitel / Mitteilung / 60"}));
+    const engine::DateTime due = clock->now().addSeconds(60);
+
+    // Switched while one is pending: the same moment, in the new language.
+    clock->advance(20);
+    ASSERT_TRUE(loc.setLanguage("en"));
+    EXPECT_EQ(describe(records()), (std::vector<std::string>{"cancel Spieltitel / Mitteilung / 60",
+                                                             "schedule Game Title / Notification body / 40"}));
+    auto pending = services->notifications().pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].dueAt, due);
+    EXPECT_EQ(pending[0].smallIcon, "icon_0");
+    EXPECT_EQ(pending[0].customData, "From Notification");
+
+    // Past its moment it counts as shown and is not brought back.
+    clock->advance(45);
+    ASSERT_TRUE(loc.setLanguage("de"));
+    EXPECT_TRUE(records().empty());
+    EXPECT_TRUE(services->notifications().pending().empty());
 }
 
 TEST_F(Reminder, RegainingFocusWithinTheDelayCancelsTheReminder) {
