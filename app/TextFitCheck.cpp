@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Strings.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextFit.h"
 
 namespace {
@@ -56,6 +57,74 @@ std::string sizeText(float v) {
     return s.str();
 }
 
+// The text sizes measured.
+constexpr int kCheckedPercents[] = {100};
+
+// The ids a text may hold: its own and those code may show there instead
+// (a family "hat.*" stands for every id of the reference table it names).
+std::vector<std::string> idsOf(const engine::ComponentDesc& text, const FitSources& src, engine::ContentProblems& out) {
+    std::vector<std::string> ids;
+    if (const engine::FieldValue* id = fieldOf(text, "textId"); id && !id->text.empty()) ids.push_back(id->text);
+    const engine::FieldValue* also = fieldOf(text, "alsoShows");
+    if (!also) return ids;
+    const engine::StringTable* reference = src.tables.empty() ? nullptr : &src.tables.front();
+    for (size_t k = 0; k < also->items.size(); ++k) {
+        const std::string& entry = also->items[k].text;
+        size_t found = 0;
+        if (reference)
+            for (const auto& [id, e] : reference->entries)
+                if (engine::Text::listedBy(entry, id)) {
+                    ++found;
+                    if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+                }
+        if (reference && found == 0) {
+            engine::ContentProblem p{text.file ? *text.file : std::string(), text.path + "/alsoShows/" + std::to_string(k),
+                                     "no string id '" + entry + "' in " + reference->file};
+            if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(std::move(p));
+        }
+    }
+    return ids;
+}
+
+void checkText(const engine::ComponentDesc& text, engine::Vec2 size, FitSources& src, std::vector<engine::TextLine>& lines,
+               engine::ContentProblems& out) {
+    const std::vector<std::string> ids = idsOf(text, src, out);
+    if (ids.empty() || src.fonts.empty()) return;
+    const engine::FieldValue* fs = fieldOf(text, "fontSize");
+    const engine::FieldValue* minFs = fieldOf(text, "minFontSize");
+    const engine::FieldValue* wrap = fieldOf(text, "wrap");
+    const float fontSize = fs ? static_cast<float>(fs->i) : 36.0f;
+    float floor = std::max(1.0f, std::round(fontSize * 0.6f));
+    if (minFs && minFs->i > 0) floor = std::min(fontSize, static_cast<float>(minFs->i));
+    for (const std::string& id : ids)
+        for (const engine::StringTable& table : src.tables) {
+            const engine::StringTable::Entry* e = table.find(id);
+            if (!e) continue;
+            src.fonts.prefer(table.language);
+            for (int k = 0; k < 4; ++k) {
+                if (e->forms[k].empty()) continue;
+                const engine::TextArgs args = sampleArgs(engine::placeholdersOf(e->forms[k]), text);
+                const std::string shown = engine::formatText(e->forms[k], args);
+                // Each text size the player may choose; the smallest that fails is told.
+                for (const int percent : kCheckedPercents) {
+                    const float scale = static_cast<float>(percent) / 100.0f;
+                    const engine::TextFit fit =
+                        engine::fitText(shown, size.x, size.y, fontSize * scale, floor * scale, !wrap || wrap->b, src.fonts, lines);
+                    if (fit.fits) continue;
+                    engine::ContentProblem p{text.file ? *text.file : std::string(), text.path,
+                                             "'" + id + "' in " + table.language + " (\"" + shown + "\") does not fit its " +
+                                                 sizeText(size.x) + " x " + sizeText(size.y) + " rect at " +
+                                                 sizeText(floor * scale) + " or more" +
+                                                 (percent == 100 ? std::string() : " (text size " + std::to_string(percent) + " %)") +
+                                                 " (it needs " + sizeText(fit.size) + ")"};
+                    // A prefab is checked alone and again in every file that uses it.
+                    if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(std::move(p));
+                    break;
+                }
+            }
+        }
+}
+
 void check(const engine::NodeDesc& node, engine::Vec2 parent, bool onCanvas, FitSources& src, std::vector<engine::TextLine>& lines,
            engine::ContentProblems& out) {
     engine::Vec2 size = parent;
@@ -74,34 +143,8 @@ void check(const engine::NodeDesc& node, engine::Vec2 parent, bool onCanvas, Fit
         const engine::Vec2 a0 = vec2Of(*rect, "anchorMin", engine::Vec2(0.5f)), a1 = vec2Of(*rect, "anchorMax", engine::Vec2(0.5f));
         size = parent * (a1 - a0) + vec2Of(*rect, "sizeDelta", engine::Vec2(100));
     }
-    const engine::ComponentDesc* text = componentOf(node, "Text");
-    const engine::FieldValue* id = text ? fieldOf(*text, "textId") : nullptr;
-    if (onCanvas && id && !id->text.empty() && size.x > 0 && size.y > 0) {
-        const engine::FieldValue* fs = fieldOf(*text, "fontSize");
-        const engine::FieldValue* minFs = fieldOf(*text, "minFontSize");
-        const engine::FieldValue* wrap = fieldOf(*text, "wrap");
-        const float fontSize = fs ? static_cast<float>(fs->i) : 36.0f;
-        float floor = std::max(1.0f, std::round(fontSize * 0.6f));
-        if (minFs && minFs->i > 0) floor = std::min(fontSize, static_cast<float>(minFs->i));
-        for (const engine::StringTable& table : src.tables) {
-            const engine::StringTable::Entry* e = table.find(id->text);
-            if (!e) continue;
-            for (int k = 0; k < 4; ++k) {
-                if (e->forms[k].empty()) continue;
-                const engine::TextArgs args = sampleArgs(engine::placeholdersOf(e->forms[k]), *text);
-                const std::string shown = engine::formatText(e->forms[k], args);
-                src.fonts.prefer(table.language);
-                const engine::TextFit fit = engine::fitText(shown, size.x, size.y, fontSize, floor, !wrap || wrap->b, src.fonts, lines);
-                if (fit.fits) continue;
-                engine::ContentProblem p{text->file ? *text->file : std::string(), text->path,
-                               "'" + id->text + "' in " + table.language + " (\"" + shown + "\") does not fit its " +
-                                   sizeText(size.x) + " x " + sizeText(size.y) + " rect at " + sizeText(floor) +
-                                   " or more (it needs " + sizeText(fit.size) + ")"};
-                // A prefab is checked alone and again in every file that uses it.
-                if (std::find(out.begin(), out.end(), p) == out.end()) out.push_back(std::move(p));
-            }
-        }
-    }
+    if (const engine::ComponentDesc* text = componentOf(node, "Text"); text && onCanvas && size.x > 0 && size.y > 0)
+        checkText(*text, size, src, lines, out);
     for (const auto& child : node.children) check(child, size, onCanvas, src, lines, out);
 }
 
@@ -117,11 +160,11 @@ void addTextFitRule(const std::string& contentDir) {
     auto reported = std::make_shared<bool>(false);
     engine::ContentValidator::instance().addTreeRule("ui: every text fits its rect in every language",
         [src, reported, contentDir](const engine::Template& tree, engine::ContentProblems& out) {
-            if (src->fonts.empty()) {
-                if (!*reported) out.push_back({contentDir + "/strings", "", "texts not measured: " + src->fontProblem});
+            if (src->fonts.empty() && !*reported) {
+                out.push_back({contentDir + "/strings", "", "texts not measured: " + src->fontProblem});
                 *reported = true;
-                return;
             }
+            // Without fonts only the alsoShows lists are checked.
             std::vector<engine::TextLine> lines;
             for (const auto& root : tree.roots()) check(root, engine::Vec2(1080, 1920), false, *src, lines, out);
         });

@@ -12,6 +12,7 @@
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextSize.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/Camera.h"
 
@@ -85,6 +86,8 @@ void FrameBuilder::buildCanvases(World& world, int height, FrameDescription& out
             fonts->prefer(l->language());
         out.language = fonts->preferred();
     }
+    const TextSize* textSize = world.findSystem<TextSize>();
+    const float textScale = textSize ? textSize->scale() : 1.0f;
     for (const UiCanvasDraw& canvas : ui->drawLists()) {
         const bool inWorld = canvas.renderMode == RenderMode::WorldSpace;
         const FrameLayer layer = inWorld ? FrameLayer::World : FrameLayer::Screen;
@@ -132,11 +135,11 @@ void FrameBuilder::buildCanvases(World& world, int height, FrameDescription& out
                 const Vec2 f = textAnchorFraction(t.alignment);
                 item.hAlign = f.x < 0.25f ? TextHAlign::Left : f.x > 0.75f ? TextHAlign::Right : TextHAlign::Center;
                 item.vAlign = f.y < 0.25f ? TextVAlign::Top : f.y > 0.75f ? TextVAlign::Bottom : TextVAlign::Middle;
-                item.fontSize = static_cast<float>(t.fontSize);
-                item.rasterPixels = d.fontSizePx;
+                item.fontSize = static_cast<float>(t.fontSize) * textScale;
+                item.rasterPixels = d.fontSizePx * textScale;
                 item.wrap = t.wrap;
                 if (fonts && !fonts->empty()) {
-                    const TextFit& fit = fitOf(t, size, *fonts);
+                    const TextFit& fit = fitOf(t, size, *fonts, textScale);
                     if (t.fontSize > 0) item.rasterPixels = d.fontSizePx * fit.size / static_cast<float>(t.fontSize);
                     item.fontSize = fit.size;
                     item.wrap = fit.wrap;
@@ -146,11 +149,11 @@ void FrameBuilder::buildCanvases(World& world, int height, FrameDescription& out
     }
 }
 
-const TextFit& FrameBuilder::fitOf(const Text& t, Vec2 size, const FontSet& fonts) {
+const TextFit& FrameBuilder::fitOf(const Text& t, Vec2 size, const FontSet& fonts, float scale) {
     Text::FitMemo& m = t.fitMemo;
     const int floor = t.fontFloor();
     if (m.text != t.text || m.width != size.x || m.height != size.y || m.fontSize != t.fontSize || m.floor != floor ||
-        m.wrap != t.wrap || m.fonts != fonts.version()) {
+        m.wrap != t.wrap || m.fonts != fonts.version() || m.scale != scale) {
         m.text = t.text;
         m.width = size.x;
         m.height = size.y;
@@ -158,7 +161,9 @@ const TextFit& FrameBuilder::fitOf(const Text& t, Vec2 size, const FontSet& font
         m.floor = floor;
         m.wrap = t.wrap;
         m.fonts = fonts.version();
-        m.fit = fitText(t.text, size.x, size.y, static_cast<float>(t.fontSize), static_cast<float>(floor), t.wrap, fonts, m_lines);
+        m.scale = scale;
+        m.fit = fitText(t.text, size.x, size.y, static_cast<float>(t.fontSize) * scale, static_cast<float>(floor) * scale, t.wrap,
+                        fonts, m_lines);
     }
     return m.fit;
 }

@@ -34,7 +34,7 @@ public:
 
 private:
     void buildCanvases(World& world, int height, FrameDescription& out);
-    const TextFit& fitOf(const Text& t, Vec2 size, const FontSet& fonts);
+    const TextFit& fitOf(const Text& t, Vec2 size, const FontSet& fonts, float scale);
     std::vector<TextLine> m_lines; // the fit's scratch
 
     InstanceBatcher m_batcher;

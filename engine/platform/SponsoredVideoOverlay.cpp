@@ -59,7 +59,9 @@ GameObject* SponsoredVideoOverlay::build(World& world, AdKind kind, double secon
 
     GameObject* title = world.createObject("Title", &root->transform());
     rect(title, kCentre, kCentre, {960, 110}, {0, 520});
-    text(title, "", 72, white)->showText("ads.title");
+    Text* titleText = text(title, "", 72, white);
+    titleText->alsoShows = {"ads.title"};
+    titleText->showText("ads.title");
 
     GameObject* video = world.createObject("Video", &root->transform());
     rect(video, kCentre, kCentre, {920, 518}, {0, 120});
@@ -79,6 +81,7 @@ GameObject* SponsoredVideoOverlay::build(World& world, AdKind kind, double secon
     GameObject* count = world.createObject("Countdown", &root->transform());
     rect(count, kCentre, kCentre, {960, 100}, {0, -250});
     Text* countdown = text(count, "", 56, Color{1, 1, 1, 0.9f});
+    countdown->alsoShows = {"ads.rewardIn", "ads.endsIn"};
 
     GameObject* close = world.createObject("BtnClose", &root->transform());
     rect(close, {1, 1}, {1, 1}, {130, 130}, {-40, -70}, {1, 1});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -12,6 +13,7 @@ void Text::describe(TypeBuilder<Text>& t) {
         .field("text", &Text::text)
         .field("textId", &Text::textId)
         .field("textArgs", &Text::textArgs)
+        .field("alsoShows", &Text::alsoShows)
         .field("fontSize", &Text::fontSize)
         .field("minFontSize", &Text::minFontSize)
         .field("alignment", &Text::alignment)
@@ -22,10 +24,32 @@ void Text::describe(TypeBuilder<Text>& t) {
 }
 
 void Text::awake() {
+    keepContentId();
     if (!textId.empty()) refresh();
 }
 
+bool Text::listedBy(std::string_view entry, std::string_view id) {
+    if (entry.size() >= 2 && entry.substr(entry.size() - 2) == ".*")
+        return id.size() > entry.size() - 1 && id.substr(0, entry.size() - 1) == entry.substr(0, entry.size() - 1);
+    return entry == id;
+}
+
+bool Text::mayShow(std::string_view id) const {
+    const std::string_view own = m_contentIdKept ? std::string_view(m_contentId) : std::string_view(textId.name);
+    if (id == own) return true;
+    return std::any_of(alsoShows.begin(), alsoShows.end(), [&](const std::string& e) { return listedBy(e, id); });
+}
+
 void Text::showText(std::string id, TextArgs args) {
+    keepContentId();
+    if (!mayShow(id) && !m_unlistedReported) {
+        // Shown all the same: only the content check misses it.
+        m_unlistedReported = true;
+        const std::string what = "text: " + gameObject().path() + " shows '" + id +
+                                 "', which is neither its textId nor in its alsoShows (the fit check cannot measure it there)";
+        Log::error(what);
+        world().noteFailure(what);
+    }
     textId.name = std::move(id);
     m_args = std::move(args);
     resolve();

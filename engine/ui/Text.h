@@ -18,11 +18,15 @@ namespace engine {
 // language changes; a plain `setText` drops the id.
 // A text too long for its rect is drawn smaller, down to `minFontSize`
 // (0: three fifths of `fontSize`), then wrapped where the rect is tall enough.
+// Code may show only the content's own id or one listed in `alsoShows`, so
+// the content check measures every text a rect will hold.
 class Text : public Graphic {
 public:
     std::string text;
     StringId textId;
     std::vector<std::string> textArgs; // content's arguments, "n=3"; code's showText replaces them
+    // Ids code may show here instead of `textId`; "hat.*" stands for every id starting "hat.".
+    std::vector<std::string> alsoShows;
     int fontSize = 36;
     int minFontSize = 0;
     TextAnchor alignment = TextAnchor::UpperLeft;
@@ -36,6 +40,7 @@ public:
     void awake() override;
 
     void setText(std::string s) {
+        keepContentId();
         textId.clear();
         m_args.clear();
         m_resolved.reset();
@@ -51,6 +56,11 @@ public:
     // The smallest size the fit may use.
     int fontFloor() const;
 
+    // Whether code may show `id` here: the content's own id or one `alsoShows` lists.
+    bool mayShow(std::string_view id) const;
+    // Whether `entry` of an `alsoShows` list stands for `id`.
+    static bool listedBy(std::string_view entry, std::string_view id);
+
     // The frame builder's last fit, kept while the text, its rect and the fonts stay.
     struct FitMemo {
         std::string text;
@@ -58,13 +68,22 @@ public:
         int fontSize = 0, floor = 0;
         bool wrap = false;
         uint32_t fonts = 0;
+        float scale = 1;
         TextFit fit;
     };
     mutable FitMemo fitMemo;
 
 private:
     void resolve();
+    void keepContentId() {
+        if (m_contentIdKept) return;
+        m_contentId = textId.name;
+        m_contentIdKept = true;
+    }
     TextArgs m_args;
+    std::string m_contentId; // the id content gave, before code showed any other
+    bool m_contentIdKept = false;
+    bool m_unlistedReported = false;
     std::optional<std::string> m_resolved; // what the id last gave
 };
 

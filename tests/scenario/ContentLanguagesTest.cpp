@@ -37,6 +37,15 @@ TEST(ContentLanguages, ValidationNamesTheTableTheTextAndTheLanguage) {
          "'main.shop' in es (\"TIENDA DE SOMBREROS Y ASPECTOS\") does not fit"},
         {"content names an id no table has", "Prefabs/UI/PanelPause.json", "\"textId\": \"pause.title\"",
          "\"textId\": \"pause.tittle\"", "unknown string id 'pause.tittle'"},
+        // Ids code switches a text to are measured in that text's rect.
+        {"a hat's name too long for the shop card that code shows it on", "strings/de.json", "\"hat.cap\": \"Kappe\"",
+         "\"hat.cap\": \"Kappe mit langem Schirm und Ohrenklappen\"",
+         "Prefabs/UI/ItemShop.json: /children/1/components/1: 'hat.cap' in de (\"Kappe mit langem Schirm und Ohrenklappen\") does not fit"},
+        {"a message too long for the place code shows it in", "strings/ja.json", "\"daily.ready\": \"",
+         "\"daily.ready\": \"新しいプレゼントの準備ができましたので今すぐ開けてください",
+         "'daily.ready' in ja (\"新しいプレゼントの準備ができましたので今すぐ開けてください"},
+        {"a list of what code shows names no string", "Prefabs/UI/ItemShop.json", "\"skin.*\"", "\"skins.*\"",
+         "Prefabs/UI/ItemShop.json: /children/1/components/1/alsoShows/1: no string id 'skins.*'"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

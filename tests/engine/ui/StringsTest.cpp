@@ -214,4 +214,48 @@ TEST_F(LocalizedTexts, ContentArgumentsFillATextUntilCodeGivesItsOwn) {
     EXPECT_EQ(day->text, "LEVEL 4");
 }
 
+// The fit check measures a text's own id and what its alsoShows lists; code
+// showing anything else there is a failure the tests see (once per text).
+TEST_F(LocalizedTexts, CodeShowsOnlyTheContentsIdOrOnesItsListNames) {
+    struct Case {
+        const char* contentId;
+        std::vector<std::string> alsoShows;
+        std::vector<std::string> shown; // in order
+        int failures;
+    };
+    const Case cases[] = {
+        {"shop.title", {}, {"shop.title"}, 0},
+        {"shop.title", {}, {"hud.level"}, 1},
+        {"shop.title", {}, {"hud.level", "keys"}, 1}, // told once per text
+        {"", {"hud.level"}, {"hud.level"}, 0},
+        {"shop.title", {"hud.level"}, {"hud.level", "shop.title"}, 0}, // its own id after another
+        {"", {"hat.*"}, {"hat.red"}, 0},
+        {"", {"hat.*"}, {"hat.red.big"}, 0},
+        {"", {"hat.*"}, {"hat"}, 1},
+        {"", {"hat.*"}, {"hatCaption.title"}, 1},
+        {"", {"hat"}, {"hat.red"}, 1},
+        {"", {}, {"shop.title"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.contentId) + " shows " + c.shown.back());
+        world.clearFailures();
+        engine::Text* t = text("Shown", false);
+        t->textId.name = c.contentId;
+        t->alsoShows = c.alsoShows;
+        t->gameObject().setActive(true);
+        for (const std::string& id : c.shown) t->showText(id);
+        EXPECT_EQ(world.failureCount(), c.failures);
+    }
+}
+
+TEST_F(LocalizedTexts, TheContentsIdStaysAllowedAfterCodeWroteOverItBeforeItWoke) {
+    engine::Text* t = text("Early", false);
+    t->textId.name = "shop.title";
+    t->setText("120"); // code wrote a number before the panel was first shown
+    t->showText("shop.title");
+    t->gameObject().setActive(true);
+    EXPECT_EQ(world.failureCount(), 0);
+    EXPECT_EQ(t->text, "SHOP");
+}
+
 } // namespace
