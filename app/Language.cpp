@@ -79,6 +79,7 @@ bool setUpLanguage(engine::World& world, const std::string& contentDir, const st
     for (const auto& p : problems) engine::Log::error(p.text());
     auto& loc = world.system<engine::Localization>();
     loc.setTables(std::move(tables));
+    loc.requireListedIds = true;
     const std::vector<std::string> available = loc.languages();
     const std::string saved = engine::Prefs::getString(storeKey::language);
     const LanguageChoice c = chooseStartLanguage(commandLine, saved, useSystem ? systemLanguage(available) : "", available);

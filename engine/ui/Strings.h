@@ -97,6 +97,10 @@ public:
     const std::string& language() const { return m_language; }
     // Grows at every switch, so a cached layout knows it is stale.
     uint32_t version() const { return m_version; }
+    // Whether code showing an id a text does not list (its textId, its
+    // alsoShows) is a failure. The game sets it: its texts all come from
+    // content, which the fit check measures; tests' hand-built ones do not.
+    bool requireListedIds = false;
     // Told after every switch, once the texts are redrawn; for what keeps a
     // text outside the interface (a scheduled reminder).
     Action<> changed;

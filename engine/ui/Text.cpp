@@ -42,7 +42,7 @@ bool Text::mayShow(std::string_view id) const {
 
 void Text::showText(std::string id, TextArgs args) {
     keepContentId();
-    if (!mayShow(id) && !m_unlistedReported) {
+    if (!m_unlistedReported && world().system<Localization>().requireListedIds && !mayShow(id)) {
         // Shown all the same: only the content check misses it.
         m_unlistedReported = true;
         const std::string what = "text: " + gameObject().path() + " shows '" + id +

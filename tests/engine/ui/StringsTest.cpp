@@ -236,6 +236,7 @@ TEST_F(LocalizedTexts, CodeShowsOnlyTheContentsIdOrOnesItsListNames) {
         {"", {"hat"}, {"hat.red"}, 1},
         {"", {}, {"shop.title"}, 1},
     };
+    world.system<engine::Localization>().requireListedIds = true;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.contentId) + " shows " + c.shown.back());
         world.clearFailures();
@@ -249,6 +250,7 @@ TEST_F(LocalizedTexts, CodeShowsOnlyTheContentsIdOrOnesItsListNames) {
 }
 
 TEST_F(LocalizedTexts, TheContentsIdStaysAllowedAfterCodeWroteOverItBeforeItWoke) {
+    world.system<engine::Localization>().requireListedIds = true;
     engine::Text* t = text("Early", false);
     t->textId.name = "shop.title";
     t->setText("120"); // code wrote a number before the panel was first shown
