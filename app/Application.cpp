@@ -25,6 +25,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/input/Input.h"
 #include "engine/ui/KeyMap.h"
+#include "engine/ui/TextSize.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/Screen.h"
 
@@ -144,6 +145,7 @@ bool Application::start(std::string& error) {
     // Headless runs stay in English unless told, so their reports do not
     // depend on the machine's locale.
     if (!setUpLanguage(*m_world, m_contentDir.string(), m_options.lang, !m_options.headless, error)) return false;
+    if (m_options.textSize) m_world->system<engine::TextSize>().setPercent(*m_options.textSize);
     if (std::string fontProblem; !setUpFonts(*m_world, m_contentDir.string(), fontProblem))
         engine::Log::warning(fontProblem + "; texts keep their sizes");
     // Missing or broken sounds are logged and the game plays on silent.

@@ -14,6 +14,7 @@
 #include "engine/core/Clock.h"
 #include "engine/core/FloatText.h"
 #include "game/core/infoPalette.h"
+#include "engine/ui/TextSize.h"
 
 #include <optional>
 
@@ -85,6 +86,7 @@ Options:
   --lang CODE            language of the texts: en, de, fr, es, pt-BR, ru, tr, ja, ko, zh-Hans
   --palette NAME         colours for this run, over the saved choice: normal, deuteranopia,
                          protanopia, tritanopia
+  --text-size N          size of the texts in percent: 100, 125 or 150 (not saved)
   --validate-content     check every content file and exit (1 when something is broken)
   --verbose              echo the diagnostic log to standard error
 Window:
@@ -213,6 +215,11 @@ CommandLine CommandLine::parse(const std::vector<std::string>& args) {
             if (!value(v) || v.empty()) return fail("--palette needs a palette: " + paletteChoices());
             o.palette = paletteFromName(v);
             if (!o.palette) return fail("--palette: unknown palette '" + v + "' (" + paletteChoices() + ")");
+        } else if (a == "--text-size") {
+            long long n;
+            if (!value(v) || !parseInt(v, n) || n < 0 || n > 1000 || !engine::TextSize::offered(static_cast<int>(n)))
+                return fail("--text-size needs 100, 125 or 150 (percent)");
+            o.textSize = static_cast<int>(n);
         } else if (a == "--font") {
             if (!value(v)) return fail("--font needs a TrueType file");
             o.font = v;

@@ -30,6 +30,7 @@ struct Options {
     std::string scene;                     // first scene; empty: the application's start scene
     std::optional<std::string> lang;       // language code; else the saved choice, then the system's
     std::optional<accessibility::Palette> palette;    // colours for this run, over the saved choice (not saved)
+    std::optional<int> textSize;           // text size in percent (100, 125, 150); else the saved choice
 
     // Desktop only.
     int windowWidth = 540;

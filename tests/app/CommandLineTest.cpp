@@ -57,11 +57,23 @@ INSTANTIATE_TEST_SUITE_P(
         Good{"Palette", {"--palette", "tritanopia"},
              [](const Options& o) { EXPECT_EQ(o.palette, accessibility::Palette::Tritanopia); }},
         Good{"NoPalette", {}, [](const Options& o) { EXPECT_FALSE(o.palette.has_value()); }},
+        Good{"TextSize", {"--text-size", "125"}, [](const Options& o) { EXPECT_EQ(o.textSize, 125); }},
+        Good{"NoTextSize", {}, [](const Options& o) { EXPECT_FALSE(o.textSize.has_value()); }},
         Good{"StoreKeepsItsArguments", {"store", "set", "level", "int", "--seed"},
              [](const Options& o) {
                  EXPECT_EQ(o.mode, Options::Mode::Store);
                  EXPECT_EQ(o.storeArgs, (std::vector<std::string>{"set", "level", "int", "--seed"}));
              }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BadCommandLines, ATextSizeNotOfferedNamesTheChoices) {
+    // 2^32 + 125 would wrap to an offered size if it were cut to an int first.
+    for (const char* v : {"90", "125.0", "", "abc", "-100", "4294967421", "1500"}) {
+        const CommandLine cl = CommandLine::parse({"--text-size", v});
+        EXPECT_FALSE(cl.ok()) << v;
+        EXPECT_EQ(cl.error, "--text-size needs 100, 125 or 150 (percent)") << v;
+    }
+    EXPECT_FALSE(CommandLine::parse({"--text-size"}).ok());
+}
 
 } // namespace
