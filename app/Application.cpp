@@ -25,7 +25,6 @@
 #include "engine/store/Prefs.h"
 #include "engine/input/Input.h"
 #include "engine/ui/KeyMap.h"
-#include "engine/ui/TextSize.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/view/Screen.h"
 
@@ -125,6 +124,7 @@ Application::Application(Options options) : m_options(std::move(options)) {
 
 Application::~Application() {
     // The world goes first: components may still write progress while they shut down.
+    accessibility::changed.removeOwner(m_world.get());
     m_world.reset();
     engine::Prefs::use(nullptr);
     m_saveTrace.detach();
@@ -145,7 +145,7 @@ bool Application::start(std::string& error) {
     // Headless runs stay in English unless told, so their reports do not
     // depend on the machine's locale.
     if (!setUpLanguage(*m_world, m_contentDir.string(), m_options.lang, !m_options.headless, error)) return false;
-    if (m_options.textSize) m_world->system<engine::TextSize>().setPercent(*m_options.textSize);
+    setUpTextSize(*m_world, m_options.textSize);
     if (std::string fontProblem; !setUpFonts(*m_world, m_contentDir.string(), fontProblem))
         engine::Log::warning(fontProblem + "; texts keep their sizes");
     // Missing or broken sounds are logged and the game plays on silent.

@@ -13,6 +13,8 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/FontMetrics.h"
 #include "engine/ui/Strings.h"
+#include "engine/ui/TextSize.h"
+#include "game/core/Accessibility.h"
 #include "game/core/Profile.h"
 
 LanguageChoice chooseStartLanguage(const std::optional<std::string>& commandLine, const std::string& saved,
@@ -89,4 +91,13 @@ bool setUpLanguage(engine::World& world, const std::string& contentDir, const st
     }
     loc.setLanguage(c.language);
     return true;
+}
+
+void setUpTextSize(engine::World& world, const std::optional<int>& commandLine) {
+    world.system<engine::TextSize>().setPercent(commandLine ? *commandLine : accessibility::textSize());
+    accessibility::changed.add(
+        [&world](accessibility::Setting s) {
+            if (s == accessibility::Setting::TextSize) world.system<engine::TextSize>().setPercent(accessibility::textSize());
+        },
+        &world);
 }

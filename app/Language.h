@@ -32,3 +32,7 @@ bool setUpFonts(engine::World& world, const std::string& contentDir, std::string
 // language; false with a message for a --lang the game does not speak.
 bool setUpLanguage(engine::World& world, const std::string& contentDir, const std::optional<std::string>& commandLine,
                    bool useSystem, std::string& error);
+
+// The texts' size: --text-size for this run, else the player's setting,
+// whose later changes apply at once (the listener's owner is the world).
+void setUpTextSize(engine::World& world, const std::optional<int>& commandLine);

@@ -162,8 +162,7 @@ const TextFit& FrameBuilder::fitOf(const Text& t, Vec2 size, const FontSet& font
         m.wrap = t.wrap;
         m.fonts = fonts.version();
         m.scale = scale;
-        m.fit = fitText(t.text, size.x, size.y, static_cast<float>(t.fontSize) * scale, static_cast<float>(floor) * scale, t.wrap,
-                        fonts, m_lines);
+        m.fit = t.fitFor(size, fonts, scale, m_lines);
     }
     return m.fit;
 }

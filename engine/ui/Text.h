@@ -55,6 +55,12 @@ public:
 
     // The smallest size the fit may use.
     int fontFloor() const;
+    // How the text is drawn in a rect of `size` at a text size: its own size
+    // and floor times `scale` (the frame builder's rule).
+    TextFit fitFor(Vec2 size, const FontSet& fonts, float scale, std::vector<TextLine>& scratch) const {
+        return fitText(text, size.x, size.y, static_cast<float>(fontSize) * scale, static_cast<float>(fontFloor()) * scale,
+                       wrap, fonts, scratch);
+    }
 
     // Whether code may show `id` here: the content's own id or one `alsoShows` lists.
     bool mayShow(std::string_view id) const;
