@@ -12,6 +12,7 @@
 #include "engine/store/Prefs.h"
 #include "engine/ui/Strings.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/TextSize.h"
 #include "engine/ui/VisibleTexts.h"
 
 namespace {
@@ -65,6 +66,21 @@ TEST_F(Language, TheSettingsPanelSwitchesEveryVisibleTextAtOnceAndTheChoiceIsKep
     engine::GameObject* tagline = w().find("Canvas/PanelMain/Tagline/Text");
     ASSERT_NE(tagline, nullptr);
     EXPECT_EQ(tagline->getComponent<engine::Text>()->text, "Lass die Menge wachsen. Erobere die Burg.");
+}
+
+// The settings' text size row sizes the texts from the next frame, and the
+// next session starts at the size chosen.
+TEST_F(Language, TheTextSizeRowAppliesAtOnceAndIsKept) {
+    toMainScreen();
+    click("Canvas/PanelMain/TopBar/BtnSettings", 1.2);
+    EXPECT_EQ(w().system<engine::TextSize>().percent(), 100);
+    click("Canvas/PanelSettings/Frame/Rows/TextSize/Btn");
+    EXPECT_EQ(w().system<engine::TextSize>().percent(), 125);
+    click("Canvas/PanelSettings/Frame/Rows/TextSize/Btn");
+    EXPECT_EQ(w().system<engine::TextSize>().percent(), 150);
+    app.reset();
+    start();
+    EXPECT_EQ(w().system<engine::TextSize>().percent(), 150);
 }
 
 TEST(StartLanguage, CommandLineThenSavedChoiceThenSystemThenEnglish) {
