@@ -20,6 +20,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRegistration.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/VisibleTexts.h"
+#include "engine/view/Screen.h"
 #include "SdlEvents.h"
 
 using namespace engine;
@@ -212,6 +214,36 @@ TEST_F(Pause, AHeldTurnLaysOutThePausePanel) {
     ASSERT_EQ(laidOutAt(*resume()), before);
     ASSERT_EQ(runLoopTurn(world, false, pause, [](double) { FAIL() << "stepped while paused"; }, 1.0 / 60), LoopTurn::Hold);
     EXPECT_NE(laidOutAt(*resume()), before) << "the panel follows the new size";
+}
+
+// The pause panel is held to the panels' sizes: buttons 48 dp each way and
+// 8 dp apart, texts of 16 dp (a dp is a third of a reference pixel).
+TEST_F(Pause, ThePanelsButtonsAndTextsAreBigEnoughToUse) {
+    pump.setPixelSize(540, 960);
+    pump.handle(keyDown(SDL_SCANCODE_ESCAPE));
+    ASSERT_NE(pause.panel(), nullptr);
+    UiSystem& ui = world.system<UiSystem>();
+    ui.layout();
+    const float dp = 1080.0f / static_cast<float>(world.system<Screen>().width()) / 3.0f;
+    std::vector<UiSystem::PressTarget> buttons;
+    for (const auto& t : ui.pressTargets())
+        if (t.object->path().rfind("PanelPause/", 0) == 0) buttons.push_back(t);
+    ASSERT_EQ(buttons.size(), 2u) << "Resume and Save replay";
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.object->path());
+        EXPECT_GE(std::min(b.screen.width(), b.screen.height()) * dp, 48.0f);
+    }
+    const UiRect &a = buttons[0].screen, &b = buttons[1].screen;
+    const float gap = std::max({b.min.y - a.max.y, a.min.y - b.max.y, b.min.x - a.max.x, a.min.x - b.max.x});
+    EXPECT_GE(gap * dp, 8.0f);
+    int texts = 0;
+    for (const auto& t : visibleTexts(world)) {
+        if (t.path.rfind("PanelPause/", 0) != 0 || t.color.a < 0.7f) continue;
+        SCOPED_TRACE(t.path);
+        EXPECT_GE(t.fontSizePx * dp, 16.0f);
+        ++texts;
+    }
+    EXPECT_GE(texts, 4);
 }
 
 TEST_F(Pause, EscapeClosesTheTopmostPopUpFirstThenPauses) {
