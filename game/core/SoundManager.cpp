@@ -4,6 +4,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/content/KindRules.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/store/Prefs.h"
@@ -15,7 +16,8 @@ void SoundManager::describe(engine::TypeBuilder<SoundManager>& t) {
         .field("listInfoAudioClip", &SoundManager::listInfoAudioClip)
         .field("imgBtnSound", &SoundManager::imgBtnSound)
         .field("sprOnSound", &SoundManager::sprOnSound)
-        .field("sprOffSound", &SoundManager::sprOffSound);
+        .field("sprOffSound", &SoundManager::sprOffSound)
+        .field("txtCue", &SoundManager::txtCue);
     t.op("eventOnOffSound", &SoundManager::eventOnOffSound)
         .op("stopSound", &SoundManager::stopSoundByIndex)
         .op("playClick", &SoundManager::playClick);
@@ -50,7 +52,25 @@ const engine::ClipName* SoundManager::getAudioClip(typeAudioClip typeClip) const
     return nullptr;
 }
 
+void SoundManager::showCue(typeAudioClip clip) {
+    engine::Text* text = txtCue.get();
+    if (!text) return;
+    for (const Cue& c : kCues) {
+        if (c.clip != clip) continue;
+        text->showText(c.textId);
+        engine::GameObject& shown = text->transform().parent() ? text->transform().parent()->gameObject() : text->gameObject();
+        shown.setActive(true);
+        cancelInvoke("hideCue");
+        engine::Ref<engine::GameObject> ref(&shown);
+        invoke("hideCue", kCueSeconds, [ref] {
+            if (engine::GameObject* o = ref.get()) o->setActive(false);
+        });
+        return;
+    }
+}
+
 void SoundManager::runSound(typeAudioSource typeAudio, typeAudioClip typeClip) {
+    if (infoPlayer::onOffSound != 0) showCue(typeClip);
     engine::AudioSource* src = getAudioSource(typeAudio);
     const engine::ClipName* clip = getAudioClip(typeClip);
     if (!src || !clip) return;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/core/infoAudioClip.h"
 #include "game/core/infoTypeAudioSource.h"
 
@@ -22,6 +23,20 @@ public:
     engine::Ref<engine::Image> imgBtnSound;
     engine::SpriteName sprOnSound;
     engine::SpriteName sprOffSound;
+    // While the sound is off, a sound that tells the player something shows
+    // this short line instead (kCues), for kCueSeconds.
+    engine::Ref<engine::Text> txtCue;
+    static constexpr double kCueSeconds = 1.2;
+    struct Cue {
+        typeAudioClip clip;
+        const char* textId;
+    };
+    static constexpr Cue kCues[] = {
+        {typeAudioClip::audioClipDie, "cue.hit"},           {typeAudioClip::audioClipStartBattleCastle, "cue.siege"},
+        {typeAudioClip::audiClipGate, "cue.gate"},          {typeAudioClip::audioClipKey, "cue.key"},
+        {typeAudioClip::audioClipConnectAllies, "cue.allies"}, {typeAudioClip::audioClipFlash, "cue.boost"},
+        {typeAudioClip::audioClipJump, "cue.jump"},
+    };
 
     void start() override;
 
@@ -55,4 +70,5 @@ private:
     // Applies the stored switch without changing it.
     void onOffSound();
     void showSwitch(bool on);
+    void showCue(typeAudioClip clip);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "game/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
@@ -70,7 +71,7 @@ void eventDaily::onEnable() {
     // Seen this start, however it was opened: it does not open by itself again.
     eventLoadLevel::calendarOffered = true;
     if (auto* p = popupDaily.get())
-        engine::Tween::scaleTo(p->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+        engine::Tween::scaleTo(p->transform(), 1.0f, accessibility::tweenSeconds(1.0f)).setEase(engine::Ease::OutBack);
     loadGiftDaily();
     isFinishWaitTimeDaily = engine::Prefs::getInt(storeKey::isFinishWaitTimeDaily);
     countToday = engine::Prefs::getInt(storeKey::countToday);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/Accessibility.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
@@ -200,7 +201,7 @@ void eventGiftKey::openGiftBox(int indexItem) {
     engine::Transform& t = item->transform();
     engine::Tween::killTweensOf(t);
     t.setLocalScale(engine::Vec3(1.15f));
-    engine::Tween::scaleTo(t, 1.0f, 0.35f).setEase(engine::Ease::OutBack);
+    engine::Tween::scaleTo(t, 1.0f, accessibility::tweenSeconds(0.35f)).setEase(engine::Ease::OutBack);
     setLight(item->gameObject());
 
     if (isOpenSecond) ++indexOpenGiftSecond;
@@ -218,7 +219,7 @@ void eventGiftKey::setLight(engine::GameObject& parent) {
     light->transform().setSiblingIndex(0);
     engine::Tween::killTweensOf(light->transform());
     light->transform().setLocalScale(engine::Vec3(0.4f));
-    engine::Tween::scaleTo(light->transform(), 1.0f, 0.5f).setEase(engine::Ease::OutBack);
+    engine::Tween::scaleTo(light->transform(), 1.0f, accessibility::tweenSeconds(0.5f)).setEase(engine::Ease::OutBack);
 }
 
 void eventGiftKey::getKeyVideo() {

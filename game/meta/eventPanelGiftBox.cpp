@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
@@ -88,7 +89,7 @@ void eventPanelGiftBox::CompleteMethod(bool completed, std::string advertiser) {
     m_opened = true;
     eventGetIt();
     if (auto* img = imgIconGift.get())
-        engine::Tween::scaleTo(img->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+        engine::Tween::scaleTo(img->transform(), 1.0f, accessibility::tweenSeconds(1.0f)).setEase(engine::Ease::OutBack);
     if (auto* b = box.get()) {
         engine::Ref<engine::GameObject> lid = b;
         engine::Ref<engine::Image> icon = imgIconGift;

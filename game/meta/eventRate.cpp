@@ -1,5 +1,6 @@
 #include "game/meta/eventRate.h"
 
+#include "game/core/Accessibility.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/services/Services.h"
@@ -28,7 +29,7 @@ using panelHelpers::click;
 } // namespace
 
 void eventRate::onEnable() {
-    if (auto* bg = bgRate.get()) engine::Tween::scaleTo(bg->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+    if (auto* bg = bgRate.get()) engine::Tween::scaleTo(bg->transform(), 1.0f, accessibility::tweenSeconds(1.0f)).setEase(engine::Ease::OutBack);
 }
 
 void eventRate::closeRate() {
@@ -47,7 +48,7 @@ void eventRate::thank() {
     // The tweens outlive the prompt, which hides at once.
     engine::Ref<engine::GameObject> ref(t);
     const float hold = thanksSeconds;
-    engine::Tween::scaleTo(t->transform(), 1.0f, 0.3f).setEase(engine::Ease::OutBack).onComplete([ref, hold] {
+    engine::Tween::scaleTo(t->transform(), 1.0f, accessibility::tweenSeconds(0.3f)).setEase(engine::Ease::OutBack).onComplete([ref, hold] {
         if (engine::GameObject* o = ref.get())
             engine::Tween::scaleTo(o->transform(), 0.0f, 0.25f).setDelay(hold).onComplete([ref] {
                 if (engine::GameObject* g = ref.get()) g->setActive(false);

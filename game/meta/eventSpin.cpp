@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/core/Accessibility.h"
 #include "engine/core/World.h"
 #include "engine/store/Prefs.h"
 #include "engine/tween/Tween.h"
@@ -160,7 +161,7 @@ void eventSpin::eventOpenClose(bool open) {
         gameObject().transform().childCount() > 0 ? &gameObject().transform().child(0)->gameObject() : nullptr;
     if (open) {
         if (popup) popup->setActive(true);
-        if (auto* p = parentSpin.get()) engine::Tween::scaleTo(p->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+        if (auto* p = parentSpin.get()) engine::Tween::scaleTo(p->transform(), 1.0f, accessibility::tweenSeconds(1.0f)).setEase(engine::Ease::OutBack);
         return;
     }
     if (isSpining) finishTurn(true);
@@ -261,7 +262,7 @@ void eventSpin::showReward(int indexReward) {
     const dataSpin& seg = listDataSpin[static_cast<size_t>(indexReward)];
     show(panelReward, true);
     hideHatCaption(titleHatReward.get(), txtHatReward.get());
-    if (auto* l = lightReward.get()) engine::Tween::scaleTo(l->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+    if (auto* l = lightReward.get()) engine::Tween::scaleTo(l->transform(), 1.0f, accessibility::tweenSeconds(1.0f)).setEase(engine::Ease::OutBack);
     sound(typeAudioSource::audioSourceInGame, typeAudioClip::audioClipRewardSpin);
 
     int coins = seg.cointGift;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/Accessibility.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/World.h"
@@ -102,7 +103,7 @@ void siegeBar::show() {
         auto& t = f->transform();
         engine::Tween::killTweensOf(t);
         t.setLocalScale(engine::Vec3(0.85f));
-        engine::Tween::scaleTo(t, 1.0f, 0.3f).setEase(engine::Ease::OutBack);
+        engine::Tween::scaleTo(t, 1.0f, accessibility::tweenSeconds(0.3f)).setEase(engine::Ease::OutBack);
     }
 }
 

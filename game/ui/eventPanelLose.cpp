@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -60,7 +61,7 @@ engine::Routine eventPanelLose::runAniCoint() {
         if (coinPlus <= 0 || m_claimPaid) {
             showBonusRow(rowPlus, 0);
             if (auto* b = buttonReplay.get())
-                engine::Tween::scaleTo(b->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+                engine::Tween::scaleTo(b->transform(), 1.0f, accessibility::tweenSeconds(1.0f)).setEase(engine::Ease::OutBack);
             co_return;
         }
         countUpFrame(coinPlus, shown, step, cointGift, saved, txtCointPlus, txtCointAll);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "game/core/Accessibility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
@@ -212,7 +213,7 @@ engine::Routine eventPanelWin::waitShowBtnNext() {
     co_await engine::waitSeconds(0.5);
     if (!self) co_return;
     if (auto* n = btnNext.get())
-        engine::Tween::scaleTo(n->transform(), 1.0f, 1.0f).setEase(engine::Ease::OutBack);
+        engine::Tween::scaleTo(n->transform(), 1.0f, accessibility::tweenSeconds(1.0f)).setEase(engine::Ease::OutBack);
 }
 
 engine::Routine eventPanelWin::showPanelGift() {

@@ -153,4 +153,22 @@ TEST_F(AccessibilitySettings, TheFocusRingReachesEveryNewButton) {
     EXPECT_FALSE(keys.count(kRows + "Keys/Btn")) << "the settings underneath are covered";
 }
 
+// Reduced motion: a panel's pop-in is over in a tenth of a second instead of a second.
+TEST_F(AccessibilitySettings, ReducedMotionShortensThePanelsPopIn) {
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "normal motion");
+        app.reset();
+        start();
+        openSettings();
+        if (reduced) click(kRows + "Motion/Btn");
+        click("Canvas/PanelSettings/Frame/BtnClose", 0.5);
+        click("Canvas/PanelMain/MainMeta/BtnDaily", 0.15);
+        engine::GameObject* popup = w().find("Canvas/PanelDaily/Frame");
+        ASSERT_NE(popup, nullptr);
+        const float scale = popup->transform().localScale().x;
+        if (reduced) EXPECT_FLOAT_EQ(scale, 1.0f);
+        else EXPECT_LT(scale, 0.99f);
+    }
+}
+
 } // namespace
