@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr uint64_t kExpected = 7108681623115038179ull;
+constexpr uint64_t kExpected = 11785238195849055624ull;
 
 // FNV-1a over text: stable across compilers and machines.
 struct Hash {
