@@ -17,7 +17,11 @@
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 
+// In the file's own namespace, as the other drivers have it: one name in a
+// unity build, not one hiding the other.
+namespace {
 using json = nlohmann::ordered_json;
+}
 
 int runHeadless(const Options& options) {
     if (options.replay) return runReplayHeadless(options);

@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -10,6 +11,8 @@
 #include "app/Application.h"
 #include "app/EngineBridge.h"
 #include "app/Headless.h"
+#include "app/Replay.h"
+#include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
 #include "app/SoundSwitch.h"
 #include "app/StatsOverlay.h"
@@ -54,10 +57,24 @@ private:
     engine::LocalUrlOpener m_rules;
 };
 
+// A recording played in the page at its own speed (the page's replay=
+// option): what the player saw, drawn as the page draws the game, for people
+// debugging a report and for the frame-rate benchmark's real runs.
+struct WebReplay {
+    std::unique_ptr<ReplaySetup> setup;
+    std::unique_ptr<ScriptRunner> runner;
+    std::unique_ptr<ReplayPlayer> player;
+    double owed = 0;   // wall time not yet played
+    bool ended = false; // the page has been told
+};
+
 // Everything the page's frames need, alive from the first scene on: the
 // browser calls back once a frame, long after main has returned.
 struct WebGame {
-    explicit WebGame(const Options& o) : app(o) {}
+    WebGame(const Options& o, std::unique_ptr<ReplaySetup> setup) : app(setup ? setup->options() : o) {
+        if (setup) replay.setup = std::move(setup);
+    }
+    WebReplay replay;
     Application app;
     engine::Window window;
     engine::Renderer renderer;
@@ -83,24 +100,43 @@ void draw(WebGame& g) {
     g.frame.end();
 }
 
+// The recorded frames that the wall time since the last call covers, a few
+// at most a drawn frame; nothing while the page is hidden.
+void replayTurn(WebGame& g, double dt) {
+    WebReplay& r = g.replay;
+    ReplayPlayer& player = *r.player;
+    if (!player.atEnd()) {
+        r.owed = std::min(r.owed + dt, 0.25);
+        for (int n = 0; n < 64 && !player.atEnd() && r.owed >= player.nextDt(); ++n) {
+            r.owed -= player.nextDt();
+            player.stepFrame();
+        }
+    }
+    if (player.atEnd() && !r.ended) {
+        r.ended = true;
+        if (!player.error().empty()) engine::Log::error("replay: " + player.error());
+        br_page_event("replayEnded", player.error().c_str());
+    }
+}
+
 void frameTurn(void*) {
     WebGame& g = *g_game;
     engine::World& world = g.app.world();
     const double dt = g.clock.tick();
-    if (!g.events->pump() || world.hasQuit()) {
+    if (!g.events->pump() || (world.hasQuit() && !g.replay.player)) {
         emscripten_cancel_main_loop();
         br_page_event("quit", "");
         return;
     }
     double simSeconds = 0;
-    const engine::LoopTurn turn = engine::runLoopTurn(
-        world, g.events->minimized(), *g.pause,
-        [&](double t) {
-            const double before = g.clock.sinceTick();
-            g.app.step(t);
-            simSeconds = g.clock.sinceTick() - before;
-        },
-        g.firstFrame ? 1.0 / 60.0 : dt);
+    auto step = [&](double t) {
+        const double before = g.clock.sinceTick();
+        if (g.replay.player) replayTurn(g, t);
+        else g.app.step(t);
+        simSeconds = g.clock.sinceTick() - before;
+    };
+    const engine::LoopTurn turn = engine::runLoopTurn(world, g.events->minimized(), *g.pause, step,
+                                                      g.firstFrame ? 1.0 / 60.0 : dt);
     if (turn == engine::LoopTurn::Wait) return; // the browser stops calling while the page is hidden anyway
     g.firstFrame = false;
     const double drawStart = g.clock.sinceTick();
@@ -118,10 +154,18 @@ void frameTurn(void*) {
 }
 
 int runInteractive(const Options& o) {
-    g_game = new WebGame(o);
+    std::string error;
+    std::unique_ptr<ReplaySetup> setup;
+    if (o.replay) {
+        setup = ReplaySetup::prepare(o, error);
+        if (!setup) {
+            br_page_event("error", error.c_str());
+            return 2;
+        }
+    }
+    g_game = new WebGame(o, std::move(setup));
     WebGame& g = *g_game;
     engine::World& world = g.app.world();
-    std::string error;
 
     engine::Window::Options wo;
     wo.title = AppInfo::kTitle;
@@ -165,6 +209,13 @@ int runInteractive(const Options& o) {
     });
 
     g.events = std::make_unique<engine::EventPump>(world, &g.window);
+    if (g.replay.setup) {
+        // The recording drives the game; the page's fingers do nothing.
+        g.events->setPointerInput(false);
+        g.replay.runner = std::make_unique<ScriptRunner>(g.app, Script{});
+        g.replay.player = std::make_unique<ReplayPlayer>(g.app, g.replay.setup->recording(), *g.replay.runner);
+        g.replay.player->beforeStart();
+    }
     if (!g.app.start(error)) {
         br_page_event("error", error.c_str());
         return 1;
@@ -173,7 +224,8 @@ int runInteractive(const Options& o) {
     g.pause->onChange = [](bool paused) {
         if (g_game->sound) g_game->sound->pauseAll(paused);
     };
-    g.events->setPause(g.pause.get());
+    // A replay shows the recorded pauses; the page's keys do not pause it.
+    if (!g.replay.player) g.events->setPause(g.pause.get());
     g.events->onMute = [] { soundSwitch::flip(g_game->app.world()); };
     g.events->onStats = [] { g_game->stats.toggle(); };
     g.stats.setShown(o.stats);

@@ -12,6 +12,8 @@
   const api = {
     ready: false,        // the first scene has started
     report: null,        // set when an autoplay or a script ends
+    recording: null,     // its recording as text, with the record option
+    replayEnded: false,  // a replay= recording has played to its end
     exitCode: null,
     saving: false,       // saves reach IndexedDB
     synced: 0,           // writes of the saves to IndexedDB finished
@@ -67,13 +69,23 @@
   option("clock", /^[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9]{2}:[0-9]{2}:[0-9]{2}$/, (v) => args.push("--clock", v));
   option("data", /^[A-Za-z0-9_-]{1,40}$/, (v) => { dataName = v; });
   option("ads", /^(complete|cancel|interactive)$/, (v) => args.push("--ads", v));
-  option("script", /^.{1,500}$/, (v) => {
-    // Only this site's own scripts: a link must not make the page play
-    // someone else's steps against the player's saves.
+  // Only this site's own scripts and recordings: a link must not make the
+  // page play someone else's steps against the player's saves.
+  const ownUrl = (name, v) => {
     const url = new URL(v, location.href);
-    if (url.origin !== location.origin) problems.push(`script=${v} (not on this site)`);
-    else { script = url.href; headless = true; }
+    if (url.origin === location.origin) return url.href;
+    problems.push(`${name}=${v} (not on this site)`);
+    return null;
+  };
+  option("script", /^.{1,500}$/, (v) => {
+    script = ownUrl("script", v);
+    if (script) headless = true;
   });
+  // A recording plays at its own speed in the page (its own save, in a
+  // folder of its own: the player's progress is not touched).
+  let replay = null;
+  option("replay", /^.{1,500}$/, (v) => { replay = ownUrl("replay", v); });
+  if (replay && headless) { problems.push("replay (not with autoplay or script)"); replay = null; }
   if (query.has("verbose")) args.push("--verbose");
   if (problems.length) note(`Ignored page options: ${problems.join(", ")}`);
 
@@ -83,6 +95,10 @@
   if (headless) args.unshift("--headless");
   if (headless) args.push("--report", "/tmp/report.json");
   if (script) args.push("--script", "/tmp/script.json");
+  if (replay) args.push("--replay", "/tmp/replay.json");
+  // A headless run's recording, kept for window.bannerroad.recording.
+  const record = headless && query.has("record");
+  if (record) args.push("--record", "/tmp/record.json");
   if (!headless) args.push("--window", `${Math.max(1, innerWidth)}x${Math.max(1, innerHeight)}`);
 
   // Saves: IndexedDB under the data folder, loaded before the first scene,
@@ -117,11 +133,11 @@
     say(text);
   };
 
-  // Phones: full screen and portrait from the first tap; sound may start
-  // then too (the browser allows it after a gesture).
+  // Phones: full screen and portrait from the first tap of a finger (a
+  // browser grants it only inside a gesture); a mouse never asks.
   let firstTap = true;
-  const onFirstTap = () => {
-    if (!firstTap) return;
+  const onFirstTap = (e) => {
+    if (!firstTap || (e.type === "pointerdown" && e.pointerType !== "touch")) return;
     firstTap = false;
     if (matchMedia("(pointer: coarse)").matches && document.documentElement.requestFullscreen && !query.has("nofullscreen")) {
       document.documentElement.requestFullscreen({navigationUI: "hide"})
@@ -168,11 +184,16 @@
         say("");
         canvas.focus();
       } else if (name === "report") {
+        if (record && FS.analyzePath("/tmp/record.json").exists)
+          api.recording = new TextDecoder().decode(FS.readFile("/tmp/record.json"));
         try {
           api.report = JSON.parse(new TextDecoder().decode(FS.readFile(detail)));
         } catch (e) {
           fail(`The run's report cannot be read: ${e.message}`);
         }
+      } else if (name === "replayEnded") {
+        api.replayEnded = true;
+        if (detail) fail(`The replay stopped: ${detail}`);
       } else if (name === "error") {
         fail(`The game cannot start: ${detail}`);
       } else if (name === "quit") {
@@ -190,13 +211,14 @@
   };
 
   async function start() {
-    if (script) {
+    for (const [url, file, what] of [[script, "/tmp/script.json", "script"], [replay, "/tmp/replay.json", "recording"]]) {
+      if (!url) continue;
       try {
-        const response = await fetch(script);
+        const response = await fetch(url);
         if (!response.ok) throw new Error(`HTTP ${response.status}`);
-        FS.writeFile("/tmp/script.json", new Uint8Array(await response.arrayBuffer()));
+        FS.writeFile(file, new Uint8Array(await response.arrayBuffer()));
       } catch (e) {
-        fail(`The script ${script} cannot be loaded: ${e.message}`);
+        fail(`The ${what} ${url} cannot be loaded: ${e.message}`);
         return;
       }
     }

@@ -68,6 +68,8 @@ private:
 template <class T>
 struct std::hash<engine::Ref<T>> {
     size_t operator()(const engine::Ref<T>& r) const noexcept {
-        return (static_cast<size_t>(r.slot()) << 32) ^ r.generation();
+        // 64 bits, then the library's hash of them: a 32-bit size_t (wasm)
+        // must not lose the slot to the shift.
+        return std::hash<uint64_t>{}((static_cast<uint64_t>(r.slot()) << 32) ^ r.generation());
     }
 };

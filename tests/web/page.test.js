@@ -168,6 +168,69 @@ test("after the first visit the game starts with the network gone", {timeout: 12
   await context.close();
 });
 
+// The page as the browser would show it or hide it (headless Chromium never
+// hides a page by itself): the state the page reads, then the event.
+const setHidden = (page, hidden) => page.evaluate((h) => {
+  Object.defineProperty(document, "hidden", {configurable: true, get: () => h});
+  Object.defineProperty(document, "visibilityState", {configurable: true, get: () => (h ? "hidden" : "visible")});
+  document.dispatchEvent(new Event("visibilitychange"));
+}, hidden);
+
+test("the game stands still while the page is hidden, and goes on when it shows again", {timeout: 120000}, async () => {
+  const context = await phone();
+  const page = await phonePage(context);
+  await page.goto(`${base}?clock=${clock}&seed=${seed}&data=${fresh("hidden")}&nofullscreen`);
+  await started(page);
+  const time = () => page.evaluate(() => window.bannerroad.snapshot("t").time);
+  const frames = () => page.evaluate(() => window.bannerroad.frames);
+  await page.waitForTimeout(500);
+  const shown = await time();
+  await page.waitForTimeout(1000);
+  assert.ok(await time() > shown + 0.5, "the game's time runs while the page shows");
+
+  await setHidden(page, true);
+  await page.waitForTimeout(200);
+  const hiddenAt = await time(), framesAt = await frames();
+  await page.waitForTimeout(1500);
+  assert.equal(await time(), hiddenAt, "no game time passes while the page is hidden");
+  assert.equal(await frames(), framesAt, "nothing is drawn while the page is hidden");
+
+  await setHidden(page, false);
+  await page.waitForTimeout(1000);
+  const back = await time();
+  assert.ok(back > hiddenAt + 0.5, `the game goes on when the page shows again (${hiddenAt} -> ${back})`);
+  assert.ok(back < hiddenAt + 1.5, `the hidden time is not made up afterwards (${hiddenAt} -> ${back})`);
+  await context.close();
+});
+
+test("full screen is asked for on a phone's first tap, never for a mouse", {timeout: 120000}, async () => {
+  const cases = [
+    {what: "a finger on a phone", context: phone, tap: (page) => page.touchscreen.tap(195, 20), calls: 1},
+    {what: "a mouse on a desktop", context: () => browser.newContext({viewport: {width: 1280, height: 800}}),
+     tap: (page) => page.mouse.click(20, 400), calls: 0},
+  ];
+  for (const c of cases) {
+    const context = await c.context();
+    // The browser's full screen, stubbed: the test counts the requests.
+    await context.addInitScript(() => {
+      window.fullscreenRequests = 0;
+      Element.prototype.requestFullscreen = function () {
+        window.fullscreenRequests += 1;
+        return Promise.resolve();
+      };
+    });
+    const page = await phonePage(context);
+    await page.goto(`${base}?clock=${clock}&seed=${seed}&data=${fresh("fullscreen")}`);
+    await started(page);
+    // Outside the game's frame (the page's letterbox), where a tap changes nothing in the game.
+    await c.tap(page);
+    await c.tap(page);
+    const calls = await page.evaluate(() => window.fullscreenRequests);
+    assert.equal(calls, c.calls, `${c.what}: full screen asked ${calls} times`);
+    await context.close();
+  }
+});
+
 test("no console error on any page", () => {
   assert.deepEqual(consoleErrors, []);
 });

@@ -11,12 +11,19 @@ const types = {
   ".svg": "image/svg+xml", ".png": "image/png",
 };
 
-export function serveSite(dir, port = 0) {
+// `extra` maps URL paths ("/run.json") to contents served beside the site's
+// files (a benchmark's recording).
+export function serveSite(dir, port = 0, extra = {}) {
   const rootDir = path.resolve(dir);
   const server = createServer((req, res) => {
     let file;
     try {
       const url = new URL(req.url, "http://localhost");
+      if (Object.hasOwn(extra, url.pathname)) {
+        res.writeHead(200, {"content-type": types[path.extname(url.pathname)] || "application/octet-stream", "cache-control": "no-cache"});
+        res.end(extra[url.pathname]);
+        return;
+      }
       file = path.resolve(rootDir, "." + decodeURIComponent(url.pathname));
       if (file !== rootDir && !file.startsWith(rootDir + path.sep)) throw new Error("outside");
       if (statSync(file).isDirectory()) file = path.join(file, "index.html");
