@@ -1,7 +1,7 @@
 // Rendering: a crowd of 1,000 characters of eight parts each with UI on top,
 // drawn in a real 540 x 960 window (Xvfb and Mesa's software rasteriser
-// under scripts/bench), once batched and instanced and once with one draw
-// call per part. Reported per frame: draw calls, triangles, the CPU time to
+// under scripts/bench), batched and instanced, with one draw call per part,
+// and as copies of each mesh a few dozen a draw (the browser's way). Reported per frame: draw calls, triangles, the CPU time to
 // build and submit the frame (collecting, batching, GL calls; until the
 // calls return) and the whole frame time (until the picture is finished).
 //
@@ -174,13 +174,14 @@ void animate(Scene& s, int frame) {
     }
 }
 
-void runFrames(benchmark::State& state, bool instancing) {
+void runFrames(benchmark::State& state, bool instancing, bool copies = false) {
     Scene& s = scene();
     if (!s.error.empty()) {
         state.SkipWithError(s.error.c_str());
         return;
     }
     s.renderer->setInstancing(instancing);
+    s.renderer->setCopies(copies);
     World& w = *s.world;
     const RenderView view = Renderer::mainCameraView(w, kWidth, kHeight);
     int frame = 0;
@@ -222,6 +223,8 @@ void runFrames(benchmark::State& state, bool instancing) {
 
 void BM_RenderCrowdBatched(benchmark::State& state) { runFrames(state, true); }
 void BM_RenderCrowdOneDrawPerPart(benchmark::State& state) { runFrames(state, false); }
+// Copies of each mesh a few dozen a draw call (the browser's way).
+void BM_RenderCrowdCopies(benchmark::State& state) { runFrames(state, true, true); }
 
 // Triangles of one character of eight parts (the budget is 300).
 void BM_CharacterTriangles(benchmark::State& state) {
@@ -250,6 +253,8 @@ double fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 BENCHMARK(BM_RenderCrowdBatched)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)
     ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 BENCHMARK(BM_RenderCrowdOneDrawPerPart)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)
+    ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
+BENCHMARK(BM_RenderCrowdCopies)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(3)
     ->ComputeStatistics("min", fastest)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CharacterTriangles)->Iterations(1);
 

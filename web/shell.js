@@ -87,6 +87,9 @@
   option("replay", /^.{1,500}$/, (v) => { replay = ownUrl("replay", v); });
   if (replay && headless) { problems.push("replay (not with autoplay or script)"); replay = null; }
   if (query.has("verbose")) args.push("--verbose");
+  // How the renderer draws instances (to compare its paths).
+  let draw = "";
+  option("draw", /^(instanced|copies|single)$/, (v) => { draw = v; });
   if (problems.length) note(`Ignored page options: ${problems.join(", ")}`);
 
   const dataRoot = "/data";
@@ -160,6 +163,7 @@
     preRun: [() => {
       ENV.BANNERROAD_CONTENT = "/content";
       ENV.XDG_DATA_HOME = dataRoot;
+      if (draw) ENV.BANNERROAD_DRAW = draw;
       FS.mkdir(dataRoot);
       try {
         FS.mount(IDBFS, {}, dataRoot);

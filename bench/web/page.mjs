@@ -67,6 +67,13 @@ if (!skipStart) {
   console.log(`first scene: ${cold.toFixed(0)} ms on the first visit, ${times.map((t) => t.toFixed(0)).join(", ")} ms after cached reloads` +
               ` (target 3000; served by the service worker: ${fromWorker}); the main screen after ` +
               `${playable.map((t) => t.toFixed(0)).join(", ")} ms`);
+  // The main screen (or the daily panel over it) as it waits for a finger.
+  await page.waitForTimeout(1000);
+  const a = await page.evaluate(() => ({frames: window.bannerroad.frames, at: performance.now()}));
+  await page.waitForTimeout(3000);
+  const b = await page.evaluate(() => ({frames: window.bannerroad.frames, at: performance.now(), ms: window.bannerroad.frameMs}));
+  const fps = (b.frames - a.frames) * 1000 / (b.at - a.at);
+  console.log(`the main screen: ${fps.toFixed(1)} fps (${(1000 / fps).toFixed(1)} ms a frame, of it ${b.ms.toFixed(1)} ms the game's own)`);
 }
 
 // The bot plays six levels into a save of its own, then level 7 (where its
@@ -122,11 +129,9 @@ const over = (keep) => {
   return {fps: frames * 1000 / Math.max(1, ms), frameMs: ms / Math.max(1, frames), game: game / Math.max(1, n), seconds: ms / 1000};
 };
 const most = Math.max(...samples.map((s) => s.crowd));
-const main = over((s) => s.panels.includes("PanelMain"));
 const big = over((s) => s.crowd >= 50 && !s.panels.includes("PanelMain"));
 const line = (what, r) => `${what}: ${r.fps.toFixed(1)} fps (${r.frameMs.toFixed(1)} ms a frame, of it ${r.game.toFixed(1)} ms the game's own;` +
                           ` over ${r.seconds.toFixed(1)} s)`;
 console.log(`level ${played.level}, the bot's run recorded in the page (${played.outcome}, ${played.crowdAtCastle} at the castle);` +
             ` largest crowd played back: ${most}`);
-console.log(line("the main screen", main));
 console.log(line("the run with a crowd of 50 or more", big) + "; target 60 fps");

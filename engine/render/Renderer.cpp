@@ -20,16 +20,24 @@ constexpr int kAtlasWidth = 2048;
 constexpr int kGlyphRows = 640;
 
 using SteadyClock = std::chrono::steady_clock;
+// The copies' shadow and particle programs read the frame's lists as they are.
+static_assert(sizeof(ShadowInstance) == sizeof(Vec4), "a shadow is one vector");
+static_assert(sizeof(FrameParticle) == 2 * sizeof(Vec4), "a particle is two vectors");
 double msSince(SteadyClock::time_point t) { return std::chrono::duration<double, std::milli>(SteadyClock::now() - t).count(); }
 
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-#ifdef INSTANCED
+#if defined(INSTANCED)
 layout(location = 2) in vec4 aRow0;
 layout(location = 3) in vec4 aRow1;
 layout(location = 4) in vec4 aRow2;
 layout(location = 5) in uvec2 aLook;
+#elif defined(COPIES)
+// The mesh repeated COPIES times in one buffer, each copy numbered; its
+// instance's rows (as bits) and look in four vectors each.
+layout(location = 2) in float aCopy;
+uniform uvec4 uInstances[COPIES * 4];
 #else
 uniform vec4 uRow0;
 uniform vec4 uRow1;
@@ -45,9 +53,14 @@ vec4 unpack8(uint v) {
     return vec4(float(v & 255u), float((v >> 8) & 255u), float((v >> 16) & 255u), float(v >> 24)) / 255.0;
 }
 void main() {
-#ifdef INSTANCED
+#if defined(INSTANCED)
     vec4 r0 = aRow0, r1 = aRow1, r2 = aRow2;
     uvec2 look = aLook;
+#elif defined(COPIES)
+    int i = int(aCopy) * 4;
+    vec4 r0 = uintBitsToFloat(uInstances[i]), r1 = uintBitsToFloat(uInstances[i + 1]),
+         r2 = uintBitsToFloat(uInstances[i + 2]);
+    uvec2 look = uInstances[i + 3].xy;
 #else
     vec4 r0 = uRow0, r1 = uRow1, r2 = uRow2;
     uvec2 look = uLook;
@@ -121,10 +134,18 @@ void main() {
 
 const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPosition;
+#ifdef COPIES
+layout(location = 2) in float aCopy;
+uniform vec4 uPlaces[COPIES];
+#else
 layout(location = 2) in vec4 aPlace;
+#endif
 uniform mat4 uViewProj;
 out float vRadius;
 void main() {
+#ifdef COPIES
+    vec4 aPlace = uPlaces[int(aCopy)];
+#endif
     vRadius = length(aPosition.xz) * 2.0;
     vec3 world = aPlace.xyz + vec3(aPosition.x, 0.0, aPosition.z) * (2.0 * aPlace.w);
     gl_Position = uViewProj * vec4(world, 1.0);
@@ -142,14 +163,22 @@ void main() {
 
 const char* kParticleVertex = R"(
 layout(location = 0) in vec3 aPosition;
+#ifdef COPIES
+layout(location = 2) in float aCopy;
+uniform vec4 uParticles[COPIES * 2];
+#else
 layout(location = 2) in vec4 aPlace;
 layout(location = 3) in vec4 aColor;
+#endif
 uniform mat4 uViewProj;
 uniform vec3 uRight;
 uniform vec3 uUp;
 out vec2 vLocal;
 out vec4 vColor;
 void main() {
+#ifdef COPIES
+    vec4 aPlace = uParticles[int(aCopy) * 2], aColor = uParticles[int(aCopy) * 2 + 1];
+#endif
     vLocal = aPosition.xy * 2.0;
     vColor = aColor;
     vec3 world = aPlace.xyz + (uRight * aPosition.x + uUp * aPosition.y) * aPlace.w;
@@ -197,16 +226,14 @@ void main() {
 Renderer::Renderer() : m_lightDir(glm::normalize(Vec3(-0.45f, 0.85f, -0.35f))) {}
 
 Renderer::~Renderer() {
-    for (auto& m : m_meshes) {
+    auto release = [](MeshGpu& m) {
         if (m.vao) glDeleteVertexArrays(1, &m.vao);
         if (m.vbo) glDeleteBuffers(1, &m.vbo);
         if (m.ebo) glDeleteBuffers(1, &m.ebo);
-    }
-    for (MeshGpu* m : {&m_disc, &m_quad}) {
-        if (m->vao) glDeleteVertexArrays(1, &m->vao);
-        if (m->vbo) glDeleteBuffers(1, &m->vbo);
-        if (m->ebo) glDeleteBuffers(1, &m->ebo);
-    }
+    };
+    for (auto& m : m_meshes) release(m);
+    for (auto& m : m_meshesCopied) release(m);
+    for (MeshGpu* m : {&m_disc, &m_quad, &m_discCopied, &m_quadCopied}) release(*m);
     if (m_emptyVao) glDeleteVertexArrays(1, &m_emptyVao);
     for (GLuint b : {m_instanceVbo, m_shadowVbo, m_particleVbo})
         if (b) glDeleteBuffers(1, &b);
@@ -214,6 +241,17 @@ Renderer::~Renderer() {
 
 bool Renderer::init(const Options& options, std::string& error, std::vector<std::string>& warnings) {
     m_options = options;
+    // How instances are drawn, chosen from outside to compare the paths'
+    // pictures and speed on one machine.
+    if (const char* way = std::getenv("BANNERROAD_DRAW"); way && *way) {
+        const std::string w = way;
+        if (w == "instanced" || w == "copies" || w == "single") {
+            m_options.copies = w == "copies";
+            m_options.instancing = w != "single";
+        } else {
+            warnings.push_back("BANNERROAD_DRAW: unknown way '" + w + "' (instanced, copies or single); the default is used");
+        }
+    }
     auto step = [&](const char* what) {
         if (options.onStep) options.onStep(what);
     };
@@ -305,24 +343,53 @@ bool Renderer::init(const Options& options, std::string& error, std::vector<std:
     return true;
 }
 
-Renderer::MeshGpu Renderer::upload(const MeshData& data) {
+Renderer::MeshGpu Renderer::upload(const MeshData& data, int copies) {
     MeshGpu m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glBindVertexArray(m.vao);
     glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)), data.vertices.data(),
-                 GL_STATIC_DRAW);
     glGenBuffers(1, &m.ebo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ebo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
-                 data.indices.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+    if (copies <= 1) {
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint16_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(12));
+    } else {
+        // As many copies as 16-bit indices reach.
+        const size_t n = data.vertices.size();
+        copies = static_cast<int>(std::clamp<size_t>(n ? 65536 / n : 1, 1, static_cast<size_t>(copies)));
+        struct CopiedVertex {
+            MeshVertex v;
+            float copy;
+        };
+        std::vector<CopiedVertex> vertices;
+        std::vector<uint16_t> indices;
+        vertices.reserve(n * static_cast<size_t>(copies));
+        indices.reserve(data.indices.size() * static_cast<size_t>(copies));
+        for (int c = 0; c < copies; ++c) {
+            for (const MeshVertex& v : data.vertices) vertices.push_back({v, static_cast<float>(c)});
+            for (uint16_t i : data.indices) indices.push_back(static_cast<uint16_t>(i + static_cast<size_t>(c) * n));
+        }
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(CopiedVertex)), vertices.data(),
+                     GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)), indices.data(),
+                     GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(CopiedVertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(CopiedVertex), reinterpret_cast<void*>(12));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, sizeof(CopiedVertex), reinterpret_cast<void*>(24));
+    }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    m.copies = std::max(copies, 1);
     return m;
 }
 
@@ -330,6 +397,57 @@ const Renderer::MeshGpu& Renderer::mesh(const MeshKey& key) {
     MeshGpu& m = m_meshes[MeshFactory::slotOf(key)];
     if (!m.vao) m = upload(MeshFactory::build(key));
     return m;
+}
+
+const Renderer::MeshGpu& Renderer::meshCopies(const MeshKey& key) {
+    MeshGpu& m = m_meshesCopied[MeshFactory::slotOf(key)];
+    if (!m.vao) m = upload(MeshFactory::build(key), m_copyLimit);
+    return m;
+}
+
+bool Renderer::prepareCopies() {
+    if (m_copiesState != CopiesState::Unmade) return m_copiesState == CopiesState::Ready;
+    m_copiesState = CopiesState::Failed;
+    // Four vectors an instance, within what a vertex shader may hold (at
+    // least 256 vectors), with room for the view and the rest.
+    GLint components = 0;
+    glGetIntegerv(GL_MAX_VERTEX_UNIFORM_COMPONENTS, &components);
+    m_copyLimit = std::clamp((components / 4 - 16) / 4, 1, 64);
+    const std::string defines = "#define COPIES " + std::to_string(m_copyLimit) + "\n";
+    const std::string wide = "#define COPIES " + std::to_string(m_copyLimit * 4) + "\n";
+    const std::string pairs = "#define COPIES " + std::to_string(m_copyLimit * 2) + "\n";
+    std::string error;
+    if (!m_meshCopies.build("mesh (copies)", kMeshVertex, kMeshFragment, error, defines) ||
+        !m_shadowCopies.build("shadow (copies)", kShadowVertex, kShadowFragment, error, wide) ||
+        !m_particleCopies.build("particle (copies)", kParticleVertex, kParticleFragment, error, pairs)) {
+        Log::warning("renderer: " + error + "; instances are drawn instanced");
+        return false;
+    }
+    MeshData disc = MeshFactory::disc(), quad = MeshFactory::quad();
+    disc.weld();
+    quad.weld();
+    m_discCopied = upload(disc, m_copyLimit * 4);
+    m_quadCopied = upload(quad, m_copyLimit * 2);
+    m_copiesState = CopiesState::Ready;
+    return true;
+}
+
+// `count` instances of `vectorsEach` vectors each from `data`, as many a draw
+// call as the mesh holds copies.
+void Renderer::drawCopies(const MeshGpu& m, GLint location, const void* data, size_t count, int vectorsEach,
+                          bool unsignedData) {
+    glBindVertexArray(m.vao);
+    const size_t each = static_cast<size_t>(m.copies);
+    for (size_t k = 0; k < count; k += each) {
+        const size_t n = std::min(each, count - k);
+        const GLsizei vectors = static_cast<GLsizei>(n) * vectorsEach;
+        if (unsignedData)
+            glUniform4uiv(location, vectors, static_cast<const GLuint*>(data) + k * 4 * static_cast<size_t>(vectorsEach));
+        else
+            glUniform4fv(location, vectors, static_cast<const GLfloat*>(data) + k * 4 * static_cast<size_t>(vectorsEach));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(n) * m.indexCount, GL_UNSIGNED_SHORT, nullptr);
+        ++m_stats.drawCalls;
+    }
 }
 
 const AtlasRegion& Renderer::sprite(std::string_view name) {
@@ -378,10 +496,26 @@ void Renderer::submit(const FrameDescription& frame) {
     // Every upload before the first draw: drivers that run GL on their own
     // thread then never wait in the middle of the frame.
     m_atlas->upload();
-    if (m_options.instancing)
-        streamTo(m_instanceVbo, m_instanceCapacity, frame.instances.data(), frame.instances.size() * sizeof(MeshInstance));
-    streamTo(m_shadowVbo, m_shadowCapacity, frame.shadows.data(), frame.shadows.size() * sizeof(ShadowInstance));
-    streamTo(m_particleVbo, m_particleCapacity, frame.particles.data(), frame.particles.size() * sizeof(FrameParticle));
+    m_copying = m_options.copies && prepareCopies();
+    if (m_copying) {
+        // Each instance as the copies' mesh program reads it: three rows, then the look.
+        m_copyData.resize(frame.instances.size() * 16);
+        uint32_t* out = m_copyData.data();
+        for (const MeshInstance& inst : frame.instances) {
+            std::memcpy(out, &inst.row0, 3 * sizeof(Vec4));
+            out[12] = inst.color;
+            out[13] = inst.params;
+            out[14] = out[15] = 0;
+            out += 16;
+        }
+    } else {
+        if (m_options.instancing)
+            streamTo(m_instanceVbo, m_instanceCapacity, frame.instances.data(),
+                     frame.instances.size() * sizeof(MeshInstance));
+        streamTo(m_shadowVbo, m_shadowCapacity, frame.shadows.data(), frame.shadows.size() * sizeof(ShadowInstance));
+        streamTo(m_particleVbo, m_particleCapacity, frame.particles.data(),
+                 frame.particles.size() * sizeof(FrameParticle));
+    }
     m_worldUi.upload();
     m_screenUi.upload();
     drawSky(frame);
@@ -456,14 +590,14 @@ void Renderer::drawMeshes(const FrameDescription& frame) {
     // clockwise, which the sign of the view-projection tells.
     glFrontFace(glm::determinant(m_viewProj) < 0.0f ? GL_CCW : GL_CW);
 
-    const ShaderProgram& prog = m_options.instancing ? m_meshInstanced : m_meshSingle;
+    const ShaderProgram& prog = m_copying ? m_meshCopies : m_options.instancing ? m_meshInstanced : m_meshSingle;
     prog.use();
     glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
     glUniform3fv(prog.uniform("uLightDir"), 1, glm::value_ptr(m_lightDir));
     glUniform3fv(prog.uniform("uEye"), 1, glm::value_ptr(frame.view.eye));
 
     const GLint uRow0 = prog.uniform("uRow0"), uRow1 = prog.uniform("uRow1"), uRow2 = prog.uniform("uRow2"),
-                uLook = prog.uniform("uLook");
+                uLook = prog.uniform("uLook"), uInstances = prog.uniform("uInstances");
     bool blending = false;
     for (size_t i = 0; i < batches.size(); ++i) {
         const FrameMeshBatch& b = batches[i];
@@ -474,9 +608,11 @@ void Renderer::drawMeshes(const FrameDescription& frame) {
             glDepthMask(GL_FALSE);
             blending = true;
         }
-        const MeshGpu& m = mesh(b.key);
+        const MeshGpu& m = m_copying ? meshCopies(b.key) : mesh(b.key);
         const GLsizei n = static_cast<GLsizei>(b.count);
-        if (m_options.instancing) {
+        if (m_copying) {
+            drawCopies(m, uInstances, m_copyData.data() + static_cast<size_t>(b.first) * 16, b.count, 4, true);
+        } else if (m_options.instancing) {
             bindInstanceAttributes(m.vao, b.first * sizeof(MeshInstance));
             glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_SHORT, nullptr, n);
             ++m_stats.drawCalls;
@@ -508,12 +644,17 @@ void Renderer::drawShadows(const FrameDescription& frame) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-2.0f, -2.0f);
-    m_shadow.use();
-    glUniformMatrix4fv(m_shadow.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
-    glBindVertexArray(m_disc.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, m_disc.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(shadows.size()));
-    ++m_stats.drawCalls;
+    const ShaderProgram& prog = m_copying ? m_shadowCopies : m_shadow;
+    prog.use();
+    glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    if (m_copying) {
+        drawCopies(m_discCopied, prog.uniform("uPlaces"), shadows.data(), shadows.size(), 1, false);
+    } else {
+        glBindVertexArray(m_disc.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m_disc.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(shadows.size()));
+        ++m_stats.drawCalls;
+    }
     m_stats.triangles += static_cast<int>(shadows.size()) * (m_disc.indexCount / 3);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthMask(GL_TRUE);
@@ -529,16 +670,21 @@ void Renderer::drawParticles(const FrameDescription& frame) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    m_particle.use();
-    glUniformMatrix4fv(m_particle.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
+    const ShaderProgram& prog = m_copying ? m_particleCopies : m_particle;
+    prog.use();
+    glUniformMatrix4fv(prog.uniform("uViewProj"), 1, GL_FALSE, glm::value_ptr(m_viewProj));
     const Vec3 right(view.view[0][0], view.view[1][0], view.view[2][0]);
     const Vec3 up(view.view[0][1], view.view[1][1], view.view[2][1]);
-    glUniform3fv(m_particle.uniform("uRight"), 1, glm::value_ptr(right));
-    glUniform3fv(m_particle.uniform("uUp"), 1, glm::value_ptr(up));
-    glBindVertexArray(m_quad.vao);
-    glDrawElementsInstanced(GL_TRIANGLES, m_quad.indexCount, GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(particles.size()));
-    ++m_stats.drawCalls;
+    glUniform3fv(prog.uniform("uRight"), 1, glm::value_ptr(right));
+    glUniform3fv(prog.uniform("uUp"), 1, glm::value_ptr(up));
+    if (m_copying) {
+        drawCopies(m_quadCopied, prog.uniform("uParticles"), particles.data(), particles.size(), 2, false);
+    } else {
+        glBindVertexArray(m_quad.vao);
+        glDrawElementsInstanced(GL_TRIANGLES, m_quad.indexCount, GL_UNSIGNED_SHORT, nullptr,
+                                static_cast<GLsizei>(particles.size()));
+        ++m_stats.drawCalls;
+    }
     m_stats.triangles += static_cast<int>(particles.size()) * 2;
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);

@@ -33,6 +33,11 @@ public:
         std::string fontFile;    // a TTF font; empty: the default
         std::vector<GlyphCache::FontFile> fonts; // the interface fonts, one per script; used when given
         bool instancing = true;  // false: one draw call per shape (for comparison)
+        // Instances drawn as numbered copies of their mesh in one buffer, a
+        // few dozen a draw call, their data in uniforms: for rasterisers that
+        // set up every instance of an instanced draw as a draw of its own
+        // (the browser's software WebGL). The web build's default.
+        bool copies = gl::kEs;
         bool hideTexts = false;  // draw no text (the contrast check compares pictures with and without)
         // Called as each step of init() ends ("shaders", "sprites", "font", "upload").
         std::function<void(const char*)> onStep;
@@ -63,6 +68,8 @@ public:
 
     void setInstancing(bool on) { m_options.instancing = on; }
     bool instancing() const { return m_options.instancing; }
+    void setCopies(bool on) { m_options.copies = on; }
+    bool copies() const { return m_options.copies; }
     // Fixes the sky's colours; until then they follow the main camera's background colour.
     void setSky(const Vec4& top, const Vec4& bottom) { m_builder.setSky(top, bottom); }
     void setGroundHeight(float y) { m_builder.setGroundHeight(y); }
@@ -85,10 +92,16 @@ public:
 private:
     struct MeshGpu {
         GLuint vao = 0, vbo = 0, ebo = 0;
-        GLsizei indexCount = 0;
+        GLsizei indexCount = 0; // of one copy
+        GLsizei copies = 1;     // how many copies the buffers hold
     };
     const MeshGpu& mesh(const MeshKey& key);
-    MeshGpu upload(const MeshData& data);
+    const MeshGpu& meshCopies(const MeshKey& key);
+    // `copies` > 1: the mesh that many times over, each vertex with its copy's number.
+    MeshGpu upload(const MeshData& data, int copies = 1);
+    bool prepareCopies();
+    void drawCopies(const MeshGpu& m, GLint location, const void* data, size_t count, int vectorsEach,
+                    bool unsignedData);
     void bindInstanceAttributes(GLuint vao, size_t offsetBytes);
     void streamTo(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
     void buildInterface(const FrameDescription& frame);
@@ -104,6 +117,16 @@ private:
     ShaderProgram m_meshInstanced, m_meshSingle, m_sky, m_shadow, m_particle, m_sprite;
     std::array<MeshGpu, MeshFactory::kSlotCount> m_meshes{};
     MeshGpu m_disc, m_quad;
+    // The copies path, made on its first frame: its programs, meshes and
+    // the frame's instances as the mesh program reads them.
+    enum class CopiesState { Unmade, Ready, Failed };
+    CopiesState m_copiesState = CopiesState::Unmade;
+    int m_copyLimit = 0; // instances a draw call takes
+    ShaderProgram m_meshCopies, m_shadowCopies, m_particleCopies;
+    std::array<MeshGpu, MeshFactory::kSlotCount> m_meshesCopied{};
+    MeshGpu m_discCopied, m_quadCopied;
+    std::vector<uint32_t> m_copyData;
+    bool m_copying = false; // this frame draws by copies
     GLuint m_emptyVao = 0;
     GLuint m_instanceVbo = 0, m_shadowVbo = 0, m_particleVbo = 0;
     size_t m_instanceCapacity = 0, m_shadowCapacity = 0, m_particleCapacity = 0;

@@ -233,6 +233,40 @@ TEST_F(GuiWindow, AScriptRunsInTheWindowAndItsScreenshotStepSavesTheWindow) {
     EXPECT_EQ(r["snapshots"][0]["label"], "end");
 }
 
+// The renderer's ways of drawing instances (one instanced draw a mesh, copies
+// of the mesh a few dozen a draw, a draw a shape) give the same picture of
+// the fixture's characters, shadows and particles, pixel for pixel. A script
+// steps exact sixtieths, so the three runs show the same moment.
+TEST_F(GuiWindow, EveryWayOfDrawingInstancesGivesTheSamePicture) {
+    const fs::path script = dir / "script.json";
+    auto picture = [&](const std::string& way) {
+        const std::string shot = (dir / (way + ".png")).string();
+        std::ofstream(script) << nlohmann::json::array({{{"wait", 0.5}}, {{"screenshot", shot}}}).dump();
+        last = GuiProcess::run({"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--ads", "complete",
+                                "--seed", "5", "--script", script.string(), "--report", (dir / "report.json").string()},
+                               120, {{"BANNERROAD_DRAW=" + way}, {}});
+        EXPECT_EQ(last.exitCode, 0) << way << ": " << last.output;
+        PngImage img;
+        std::string error;
+        EXPECT_TRUE(PngImage::load(shot, img, error)) << way << ": " << error;
+        return img;
+    };
+    const PngImage instanced = picture("instanced");
+    ASSERT_EQ(instanced.width, 540);
+    for (const std::string way : {"copies", "single"}) {
+        const PngImage img = picture(way);
+        ASSERT_EQ(img.width, instanced.width) << way;
+        ASSERT_EQ(img.height, instanced.height) << way;
+        int differ = 0;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x) {
+                const PngImage::Rgb a = img.at(x, y), b = instanced.at(x, y);
+                differ += a.r != b.r || a.g != b.g || a.b != b.b ? 1 : 0;
+            }
+        EXPECT_EQ(differ, 0) << way << " differs from instanced in " << differ << " pixels";
+    }
+}
+
 // Each step of the start is listed once, in the order it ends, with times that never go back.
 TEST_F(GuiWindow, TheTimingsLineListsEveryStepOfTheStartInOrder) {
     last = GuiProcess::run({"--scene", "GuiFixture", "--data-dir", (dir / "data").string(), "--timings", "--exit-after", "0.2"});

@@ -115,6 +115,9 @@ TEST_F(Analytics, AnUnwritableFileIsReportedOnce) {
 // A pipe that nobody reads is refused, not waited on: the game's start hung
 // in the storage check and at the first event.
 TEST_F(Analytics, APipeWithNoReaderIsReportedNotWaitedOn) {
+#if defined(__EMSCRIPTEN__)
+    GTEST_SKIP() << "the browser's file system has no pipes";
+#endif
     ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
     LocalAnalyticsService analytics(journal, file, now);
     std::atomic<int> status{-1};

@@ -132,6 +132,10 @@ TEST_F(Notifications, AFileThatIsNotRegularIsRefusedNotReadForEver) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#if defined(__EMSCRIPTEN__)
+        // The browser's file system has folders, but no such devices or pipes.
+        if (std::string(c.said) != "folder") continue;
+#endif
         c.make(file);
         engine::Log::clear();
         auto n = start();
