@@ -518,8 +518,12 @@ void Renderer::submit(const FrameDescription& frame) {
     }
     m_worldUi.upload();
     m_screenUi.upload();
+    // The opaque shapes, then the sky where none of them drew (it lies on
+    // the far plane): a software rasteriser shades its gradient only there.
+    // Then what blends over both.
+    drawMeshes(frame, false);
     drawSky(frame);
-    drawMeshes(frame);
+    drawMeshes(frame, true);
     drawShadows(frame);
 
     // World-space images (a flat map, signs) before the particles, so smoke
@@ -566,7 +570,9 @@ void Renderer::streamTo(GLuint buffer, size_t& capacity, const void* data, size_
 }
 
 void Renderer::drawSky(const FrameDescription& frame) {
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     m_sky.use();
@@ -574,13 +580,15 @@ void Renderer::drawSky(const FrameDescription& frame) {
     glUniform4fv(m_sky.uniform("uBottom"), 1, glm::value_ptr(frame.skyBottom));
     glBindVertexArray(m_emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
     ++m_stats.drawCalls;
     ++m_stats.triangles;
 }
 
-void Renderer::drawMeshes(const FrameDescription& frame) {
+void Renderer::drawMeshes(const FrameDescription& frame, bool transparent) {
     const auto& batches = frame.batches;
-    if (batches.empty()) return;
+    if (std::none_of(batches.begin(), batches.end(), [&](const FrameMeshBatch& b) { return b.transparent == transparent; }))
+        return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -598,16 +606,15 @@ void Renderer::drawMeshes(const FrameDescription& frame) {
 
     const GLint uRow0 = prog.uniform("uRow0"), uRow1 = prog.uniform("uRow1"), uRow2 = prog.uniform("uRow2"),
                 uLook = prog.uniform("uLook"), uInstances = prog.uniform("uInstances");
-    bool blending = false;
+    if (transparent) {
+        // See-through shapes after the opaque ones and the sky.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+    }
     for (size_t i = 0; i < batches.size(); ++i) {
         const FrameMeshBatch& b = batches[i];
-        if (b.transparent && !blending) {
-            // See-through shapes after the opaque ones and their shadows' depth.
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            blending = true;
-        }
+        if (b.transparent != transparent) continue;
         const MeshGpu& m = m_copying ? meshCopies(b.key) : mesh(b.key);
         const GLsizei n = static_cast<GLsizei>(b.count);
         if (m_copying) {

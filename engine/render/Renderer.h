@@ -106,7 +106,7 @@ private:
     void streamTo(GLuint buffer, size_t& capacity, const void* data, size_t bytes);
     void buildInterface(const FrameDescription& frame);
     void drawSky(const FrameDescription& frame);
-    void drawMeshes(const FrameDescription& frame);
+    void drawMeshes(const FrameDescription& frame, bool transparent);
     void drawShadows(const FrameDescription& frame);
     void drawParticles(const FrameDescription& frame);
     void drawImage(SpriteBatch& batch, const FrameDescription& frame, const FrameUiItem& item);
