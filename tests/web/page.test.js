@@ -231,6 +231,22 @@ test("full screen is asked for on a phone's first tap, never for a mouse", {time
   }
 });
 
+test("a Japanese browser's page speaks Japanese with the fonts cut for it", {timeout: 120000}, async () => {
+  const context = await browser.newContext({locale: "ja-JP", viewport: {width: 390, height: 844}, hasTouch: true,
+                                            isMobile: true});
+  const page = await phonePage(context);
+  const fontWarnings = [];
+  page.on("console", (m) => { if (/fonts?:/.test(m.text())) fontWarnings.push(m.text()); });
+  await page.goto(`${base}?clock=${clock}&seed=${seed}&data=${fresh("ja")}&nofullscreen`);
+  await started(page);
+  await page.waitForFunction(() => window.bannerroad.snapshot("s").panels.includes("PanelDaily"), null, {timeout: 20000});
+  const texts = (await page.evaluate(() => window.bannerroad.snapshot("ja"))).texts.map((t) => t.text);
+  await context.close();
+  assert.ok(texts.some((t) => /[\u3040-\u30ff\u4e00-\u9fff]/.test(t)), `Japanese texts shown: ${texts.join(" | ")}`);
+  // Without the cut fonts the page drew every kana as a box and fitted no text.
+  assert.deepEqual(fontWarnings, []);
+});
+
 test("no console error on any page", () => {
   assert.deepEqual(consoleErrors, []);
 });
