@@ -1,6 +1,7 @@
 #include "app/DesktopMain.h"
 
 #include "app/Language.h"
+#include "app/RendererFonts.h"
 #include "engine/ui/FontMetrics.h"
 
 #include <SDL2/SDL.h>
@@ -124,15 +125,8 @@ int runDesktop(Application& app) {
     ro.spritesFile = (app.contentDir() / "sprites.json").string();
     ro.fontFile = o.font.value_or(engine::Renderer::kDefaultFont);
     ro.hideTexts = o.hideTexts;
-    // The interface fonts cut for the string tables, unless --font names one.
-    if (const std::string dir = interfaceFontDir(app.contentDir().string()); !o.font && !dir.empty()) {
-        engine::FontSet set;
-        if (std::string problem; set.loadDir(dir, problem)) {
-            for (const auto& e : set.entries()) ro.fonts.push_back({e.face.file(), e.languages, e.embolden});
-        } else {
-            warn(problem + "; drawing with " + ro.fontFile);
-        }
-    }
+    if (std::string problem; !useInterfaceFonts(ro, app.contentDir().string(), o.font, problem))
+        warn(problem + "; drawing with " + ro.fontFile);
     ro.onStep = [&timings](const char* what) { timings.mark(what); };
     ro.takeSprites = [&spritesAhead](std::vector<engine::SpriteImage>& sprites, std::string& why) {
         DrawnSprites d = spritesAhead.get();

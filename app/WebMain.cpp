@@ -11,7 +11,7 @@
 #include "app/Application.h"
 #include "app/EngineBridge.h"
 #include "app/Headless.h"
-#include "app/Language.h"
+#include "app/RendererFonts.h"
 #include "app/Replay.h"
 #include "app/ScriptRunner.h"
 #include "app/Snapshot.h"
@@ -31,7 +31,6 @@
 #include "engine/services/LocalUrlOpener.h"
 #include "engine/services/Services.h"
 #include "engine/store/KeyValueStore.h"
-#include "engine/ui/FontMetrics.h"
 #include "engine/ui/UiSystem.h"
 
 // The page's side of the seams (web/shell.js): saving the data folder to
@@ -182,14 +181,8 @@ int runInteractive(const Options& o) {
     ro.fontFile = o.font.value_or(engine::Renderer::kDefaultFont);
     // The page packs only the fonts cut for the string tables (beside the
     // content), so every language draws with its own script's glyphs.
-    if (const std::string dir = interfaceFontDir(g.app.contentDir().string()); !o.font && !dir.empty()) {
-        engine::FontSet set;
-        if (std::string problem; set.loadDir(dir, problem)) {
-            for (const auto& e : set.entries()) ro.fonts.push_back({e.face.file(), e.languages, e.embolden});
-        } else {
-            engine::Log::warning(problem);
-        }
-    }
+    if (std::string problem; !useInterfaceFonts(ro, g.app.contentDir().string(), o.font, problem))
+        engine::Log::warning(problem);
     std::vector<std::string> warnings;
     if (!g.renderer.init(ro, error, warnings)) {
         br_page_event("error", ("renderer: " + error).c_str());
